@@ -1,0 +1,44 @@
+# Build helpers shared by every library, test and benchmark of the tree.
+
+# orvane_public_headers(TARGET ROOT <dir> FILES <header>...)
+# Installs the headers under include/ (paths relative to ROOT) and stages the same
+# tree in ${ORVANE_STAGE_DIR}/include, which consumers of TARGET compile against.
+function(orvane_public_headers target)
+  cmake_parse_arguments(ARG "" "ROOT" "FILES" ${ARGN})
+  set(staged)
+  foreach(header ${ARG_FILES})
+    get_filename_component(header ${header} ABSOLUTE)
+    file(RELATIVE_PATH rel ${ARG_ROOT} ${header})
+    get_filename_component(rel_dir ${rel} DIRECTORY)
+    install(FILES ${header} DESTINATION include/${rel_dir})
+    set(out ${ORVANE_STAGE_DIR}/include/${rel})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${header} ${out}
+      DEPENDS ${header} VERBATIM)
+    list(APPEND staged ${out})
+  endforeach()
+  add_custom_target(${target}_headers DEPENDS ${staged})
+  add_dependencies(${target} ${target}_headers)
+  target_include_directories(${target} PRIVATE ${ARG_ROOT}
+    INTERFACE $<BUILD_INTERFACE:${ORVANE_STAGE_DIR}/include> $<INSTALL_INTERFACE:include>)
+endfunction()
+
+# orvane_add_test(NAME <name> LABEL <label> SOURCES <src>... [LIBS <lib>...])
+# A GoogleTest program whose tests CTest discovers one by one.
+function(orvane_add_test)
+  cmake_parse_arguments(ARG "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${ARG_NAME}
+    PROPERTIES LABELS ${ARG_LABEL}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# orvane_add_bench(NAME <name> SOURCES <src>... [LIBS <lib>...])
+function(orvane_add_bench)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
+endfunction()
