@@ -17,8 +17,11 @@ function(orvane_public_headers target)
       DEPENDS ${header} VERBATIM)
     list(APPEND staged ${out})
   endforeach()
-  add_custom_target(${target}_headers DEPENDS ${staged})
-  add_dependencies(${target} ${target}_headers)
+  # A target may stage several header sets (one per part of a library).
+  string(MD5 set_id "${ARG_FILES}")
+  string(SUBSTRING ${set_id} 0 8 set_id)
+  add_custom_target(${target}_headers_${set_id} DEPENDS ${staged})
+  add_dependencies(${target} ${target}_headers_${set_id})
   target_include_directories(${target} PRIVATE ${ARG_ROOT}
     INTERFACE $<BUILD_INTERFACE:${ORVANE_STAGE_DIR}/include> $<INSTALL_INTERFACE:include>)
 endfunction()
