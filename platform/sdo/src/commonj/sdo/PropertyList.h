@@ -1,0 +1,66 @@
+// An ordered list of properties: of a type, or the instance properties of a data object.
+#ifndef COMMONJ_SDO_PROPERTYLIST_H
+#define COMMONJ_SDO_PROPERTYLIST_H
+
+#include <cstddef>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace commonj {
+namespace sdo {
+
+class Property;
+
+/// A value object. A list taken from a type views the type's own list (valid while the type
+/// lives); a list of instance properties holds its own copy.
+class PropertyList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Property;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Property*;
+        using reference = const Property&;
+
+        explicit const_iterator(const Property* const* at) : at_(at) {}
+        reference operator*() const { return **at_; }
+        pointer operator->() const { return *at_; }
+        const_iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return at_ == o.at_; }
+        bool operator!=(const const_iterator& o) const { return at_ != o.at_; }
+
+    private:
+        const Property* const* at_;
+    };
+
+    PropertyList() = default;
+    /// Views a list owned elsewhere.
+    explicit PropertyList(const std::vector<const Property*>& viewed) : view_(&viewed) {}
+    /// Holds its own list.
+    explicit PropertyList(std::vector<const Property*>&& owned)
+        : owned_(std::move(owned)), view_(nullptr) {}
+    unsigned int size() const { return static_cast<unsigned int>(items().size()); }
+    bool empty() const { return items().empty(); }
+    /// The property at index; throws SDOIndexOutOfRangeException when out of range.
+    const Property& operator[](unsigned int index) const;
+    const Property& get(unsigned int index) const { return (*this)[index]; }
+
+    const_iterator begin() const { return const_iterator(items().data()); }
+    const_iterator end() const { return const_iterator(items().data() + items().size()); }
+
+private:
+    const std::vector<const Property*>& items() const { return view_ ? *view_ : owned_; }
+
+    std::vector<const Property*> owned_;
+    const std::vector<const Property*>* view_ = nullptr;
+};
+
+} // namespace sdo
+} // namespace commonj
+
+#endif
