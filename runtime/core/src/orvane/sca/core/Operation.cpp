@@ -39,6 +39,9 @@ const ValueLogTexts valueLogTexts[] = {
 static_assert(sizeof valueLogTexts / sizeof valueLogTexts[0] == Operation::PARAM_DATAOBJECT + 1,
               "one text pair per type code");
 
+// Most calls carry a few parameters: one allocation for them instead of one per growth step.
+constexpr size_t typicalParameterCount = 4;
+
 // The value to store for a supplied pointer: for a data object, a new counted copy.
 void* storedValue(const void* value, Operation::ParameterType type) {
     if (type != Operation::PARAM_DATAOBJECT) {
@@ -56,11 +59,8 @@ void releaseStoredValue(void* value, Operation::ParameterType type) {
 
 } // namespace
 
-Operation::Operation(const char* name) {
+Operation::Operation(const char* name) : name(name != nullptr ? name : "") {
     TraceScope trace("Operation::constructor");
-    if (name != nullptr) {
-        this->name = name;
-    }
 }
 
 Operation::Operation(const Operation& other) {
@@ -108,6 +108,9 @@ void Operation::copy(const Operation& other) {
 void Operation::append(const void* value, ParameterType type) {
     if (Logger::loggingLevel >= 4) {
         Logger::log(4, valueLogTexts[type].added);
+    }
+    if (parameters.capacity() == 0) {
+        parameters.reserve(typicalParameterCount);
     }
     parameters.emplace_back(storedValue(value, type), type);
 }
