@@ -72,7 +72,7 @@ const char* dendrix_element_get_attribute_value(const ostrak_env_t* env,
 const char* dendrix_element_get_text(const ostrak_env_t* env, dendrix_element_t* element);
 
 /* Replaces the element's text children with one text node holding text (copied; null or ""
- * removes them). Child elements stay. */
+ * removes them). The old text nodes are freed; child elements stay. */
 ostrak_status_t dendrix_element_set_text(const ostrak_env_t* env, dendrix_element_t* element,
                                          const char* text);
 

@@ -1,0 +1,109 @@
+// The records behind dendrix nodes and the libxml2 tree work shared by the dendrix sources.
+#ifndef DENDRIX_TREE_H
+#define DENDRIX_TREE_H
+
+#include <dendrix/dendrix_types.h>
+#include <ostrak/ostrak_env.h>
+
+#include <libxml/tree.h>
+
+#include <string>
+
+struct dendrix_element {
+    dendrix_node_t* node;
+    std::string text; // holds the element's text when it is made of several text nodes
+};
+
+// One per libxml2 node that has been handed out, kept in the node's _private field and
+// deleted when the node is freed.
+struct dendrix_node {
+    explicit dendrix_node(xmlNodePtr xml) : xml(xml), element{this, std::string()} {}
+
+    xmlNodePtr xml;
+    dendrix_element element;
+};
+
+struct dendrix_namespace {
+    dendrix_namespace(const ostrak_allocator_t* allocator, const char* uri, const char* prefix)
+        : allocator(allocator), uri(uri), prefix(prefix != nullptr ? prefix : "") {}
+
+    const ostrak_allocator_t* allocator;
+    std::string uri;
+    std::string prefix; // empty for the default namespace
+};
+
+struct dendrix_xml_writer {
+    dendrix_xml_writer(const ostrak_allocator_t* allocator, bool writeDeclaration)
+        : allocator(allocator), writeDeclaration(writeDeclaration) {}
+
+    const ostrak_allocator_t* allocator;
+    bool writeDeclaration;
+    std::string text;
+};
+
+struct dendrix_output {
+    dendrix_output(const ostrak_allocator_t* allocator, dendrix_xml_writer_t* writer)
+        : allocator(allocator), writer(writer) {}
+
+    const ostrak_allocator_t* allocator;
+    dendrix_xml_writer_t* writer; // owned
+};
+
+namespace dendrix {
+
+// Prepares libxml2 once per process.
+void ensureLibxml();
+
+// The record of a node, made on first use; null for null or out of memory (error set).
+dendrix_node_t* wrap(const ostrak_env_t* env, xmlNodePtr xml);
+
+// Calls visit on node and every node below it (not attributes), parents before children.
+template <typename Visit>
+void forEachInSubtree(xmlNodePtr root, Visit visit) {
+    xmlNodePtr node = root;
+    while (node != nullptr) {
+        visit(node);
+        if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+            node = node->children;
+            continue;
+        }
+        while (node != root && node->next == nullptr) {
+            node = node->parent;
+        }
+        if (node == root) {
+            return;
+        }
+        node = node->next;
+    }
+}
+
+// Deletes the records of a subtree (keeping the libxml2 nodes).
+void forgetRecords(xmlNodePtr root);
+
+// Frees a detached libxml2 subtree and its records.
+void freeSubtree(xmlNodePtr root);
+
+// Appends child (detached, without document) as the last child of parent, never merging
+// text nodes (a merge would free a node whose record the caller holds).
+void appendChild(xmlNodePtr parent, xmlNodePtr child);
+
+// A deep copy of node without document or records that carries the namespace declarations
+// in scope of node; null when out of memory.
+xmlNodePtr copyWithScope(const xmlNode* node);
+
+// Appends the XML text of node (with the declarations in scope) to out; false on failure.
+bool appendXml(const ostrak_env_t* env, const xmlNode* node, std::string& out);
+
+// The namespace bound to prefix (null: default) in scope of node, not creating one for
+// "xml"; the undeclaration xmlns="" counts as none. Null when unbound.
+xmlNsPtr findInScope(const xmlNode* node, const xmlChar* prefix);
+
+// A prefix "nsN" that nothing in scope of node binds.
+std::string freshPrefix(const xmlNode* node);
+
+// True when s is a name without colon that an XML element or attribute may have.
+bool validLocalName(const char* s);
+
+} // namespace dendrix
+
+#endif
