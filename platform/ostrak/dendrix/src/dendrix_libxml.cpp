@@ -4,6 +4,8 @@
 #include "dendrix_tree.h"
 #include "ostrak_record.h"
 
+#include <cstring>
+
 namespace {
 
 bool isDocumentNamespace(const xmlDoc* doc, const xmlNs* ns) {
@@ -13,6 +15,26 @@ bool isDocumentNamespace(const xmlDoc* doc, const xmlNs* ns) {
         }
     }
     return false;
+}
+
+// A declaration of the "xml" prefix on root, which xmlNewNs refuses to make; the writer never
+// writes it out. Null when out of memory.
+xmlNsPtr declareXmlPrefix(xmlNodePtr root, const xmlNs* model) {
+    auto* ns = static_cast<xmlNsPtr>(xmlMalloc(sizeof(xmlNs)));
+    if (ns == nullptr) {
+        return nullptr;
+    }
+    std::memset(ns, 0, sizeof(xmlNs));
+    ns->type = XML_LOCAL_NAMESPACE;
+    ns->href = xmlStrdup(model->href);
+    ns->prefix = xmlStrdup(model->prefix);
+    if (ns->href == nullptr || ns->prefix == nullptr) {
+        xmlFreeNs(ns);
+        return nullptr;
+    }
+    ns->next = root->nsDef;
+    root->nsDef = ns;
+    return ns;
 }
 
 // Moves root (unlinked, its document without dictionary) out of its document: references to
@@ -26,7 +48,7 @@ bool leaveDocument(xmlNodePtr root, xmlDocPtr doc) {
             return;
         }
         if (xmlNamespace == nullptr) {
-            xmlNamespace = xmlNewNs(root, ns->href, ns->prefix);
+            xmlNamespace = declareXmlPrefix(root, ns);
         }
         complete = complete && xmlNamespace != nullptr;
         ns = xmlNamespace != nullptr ? xmlNamespace : ns;

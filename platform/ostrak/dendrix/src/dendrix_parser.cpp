@@ -63,7 +63,8 @@ dendrix_node_t* dendrix_parser_parse_buffer(const ostrak_env_t* env, const char*
     if (state.sawDoctype) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_XML_DTD_NOT_ALLOWED);
     }
-    if (doc == nullptr || !parser->wellFormed || xmlDocGetRootElement(doc.get()) == nullptr) {
+    if (doc == nullptr || !parser->wellFormed || !parser->nsWellFormed ||
+        xmlDocGetRootElement(doc.get()) == nullptr) {
         const xmlError* error = xmlCtxtGetLastError(parser.get());
         if (error != nullptr && error->message != nullptr) {
             std::string message = error->message;

@@ -1,0 +1,128 @@
+// Tests of the parser: round trips, refused DTDs and entities, malformed input, threads.
+#include <dendrix/dendrix.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class Parsing : public testing::Test {
+protected:
+    void TearDown() override { ostrak_env_free(env); }
+
+    dendrix_node_t* parse(const std::string& xml) {
+        return dendrix_parser_parse_buffer(env, xml.data(), xml.size());
+    }
+    int lastError() const { return ostrak_error_get_number(ostrak_env_get_error(env)); }
+    std::string lastMessage() const { return ostrak_error_get_message(ostrak_env_get_error(env)); }
+
+    ostrak_env_t* env = ostrak_env_create_all(nullptr, OSTRAK_LOG_LEVEL_CRITICAL);
+};
+
+// Documents already in the form the writer gives, so text -> tree -> text is the identity.
+const char* const roundTrips[] = {
+    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+    "<soapenv:Header/><soapenv:Body><ns1:add xmlns:ns1=\"http://sample/calculator\">"
+    "<param1>40</param1><param2>8</param2></ns1:add></soapenv:Body></soapenv:Envelope>",
+    "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">\n  <env:Body>\n"
+    "    <echo xmlns=\"urn:echo\"><text xmlns=\"\">a &amp; b &lt; c</text></echo>\n"
+    "  </env:Body>\n</env:Envelope>",
+    "<a xmlns:x=\"urn:x\" x:attr=\"v&quot;1\" plain=\"&lt;&gt;\"><x:b "
+    "xml:lang=\"fr\">\xc3\xa9t\xc3\xa9</x:b>"
+    "<!-- note --><?target data?></a>",
+    "<p:r xmlns:p=\"urn:1\"><p:r xmlns:p=\"urn:2\"><p:leaf/></p:r></p:r>",
+};
+
+} // namespace
+
+TEST_F(Parsing, RoundTripsKeepNamespacesPrefixesAndText) {
+    for (const char* document : roundTrips) {
+        dendrix_node_t* root = parse(document);
+        ASSERT_NE(root, nullptr) << document << ": " << lastMessage();
+        char* written = dendrix_node_to_string(env, root);
+        EXPECT_STREQ(written, document);
+        OSTRAK_FREE(env, written);
+        dendrix_node_free_tree(env, root);
+    }
+}
+
+TEST_F(Parsing, ReadsPrologueCdataAndNestedScopes) {
+    dendrix_node_t* root = parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before -->\n"
+                                 "<p:r xmlns:p=\"urn:1\"><p:r xmlns:p=\"urn:2\"><![CDATA[<raw>]]>"
+                                 "</p:r></p:r>");
+    ASSERT_NE(root, nullptr) << lastMessage();
+    dendrix_node_t* inner = dendrix_node_get_first_element_child(env, root);
+    dendrix_element_t* innerElement = dendrix_node_get_element(env, inner);
+    EXPECT_STREQ(dendrix_element_get_namespace_uri(env, innerElement), "urn:2");
+    EXPECT_STREQ(dendrix_element_get_text(env, innerElement), "<raw>");
+    EXPECT_EQ(dendrix_node_get_node_type(env, dendrix_node_get_first_child(env, inner)),
+              DENDRIX_NODE_TEXT);
+    char* written = dendrix_node_to_string(env, root);
+    EXPECT_STREQ(written, "<p:r xmlns:p=\"urn:1\"><p:r xmlns:p=\"urn:2\">&lt;raw&gt;</p:r></p:r>");
+    OSTRAK_FREE(env, written);
+    dendrix_node_free_tree(env, root);
+}
+
+TEST_F(Parsing, RefusesEveryDocumentTypeDeclaration) {
+    const char* const withDtd[] = {
+        "<!DOCTYPE a [<!ENTITY e \"expanded\">]><a>&e;</a>",
+        "<!DOCTYPE a SYSTEM \"http://127.0.0.1:1/evil.dtd\"><a/>",
+        "<!DOCTYPE a [<!ENTITY file SYSTEM \"file:///etc/passwd\">]><a>&file;</a>",
+        "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+        "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]><a>&lol2;</a>",
+        "<!DOCTYPE a><a/>",
+    };
+    for (const char* document : withDtd) {
+        ostrak_env_clear_error(env);
+        EXPECT_EQ(parse(document), nullptr) << document;
+        EXPECT_EQ(lastError(), OSTRAK_ERROR_XML_DTD_NOT_ALLOWED) << document;
+    }
+}
+
+TEST_F(Parsing, ReportsMalformedInputWithTheParsersMessage) {
+    const char* const malformed[] = {
+        "",       "not xml",          "<a>",         "<a></b>", "<a/><b/>", "<a>&e;</a>",
+        "<p:a/>", "<a x='1' x='2'/>", "<a>\x01</a>",
+    };
+    for (const char* document : malformed) {
+        ostrak_env_clear_error(env);
+        EXPECT_EQ(parse(document), nullptr) << document;
+        EXPECT_EQ(lastError(), OSTRAK_ERROR_XML_PARSE) << document;
+    }
+    ostrak_env_clear_error(env);
+    parse("<a>\n<b>\n</a>");
+    EXPECT_NE(lastMessage().find("(line 3)"), std::string::npos) << lastMessage();
+    EXPECT_EQ(dendrix_parser_parse_buffer(env, nullptr, 0), nullptr);
+    EXPECT_EQ(lastError(), OSTRAK_ERROR_INVALID_NULL_PARAM);
+    const std::string truncated = "<a>complete</a>";
+    EXPECT_EQ(dendrix_parser_parse_buffer(env, truncated.data(), 5), nullptr) << "uses the length";
+}
+
+TEST_F(Parsing, ParsesAndWritesOnManyThreadsAtOnce) {
+    const std::string document = roundTrips[0];
+    std::vector<std::thread> threads;
+    std::vector<int> matches(8, 0);
+    for (size_t t = 0; t < matches.size(); ++t) {
+        threads.emplace_back([&, t] {
+            ostrak_env_t* own = ostrak_env_create_child(env);
+            for (int i = 0; i < 200; ++i) {
+                dendrix_node_t* root =
+                    dendrix_parser_parse_buffer(own, document.data(), document.size());
+                char* written = dendrix_node_to_string(own, root);
+                matches[t] += written != nullptr && document == written;
+                OSTRAK_FREE(own, written);
+                dendrix_node_free_tree(own, root);
+            }
+            ostrak_env_free(own);
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int count : matches) {
+        EXPECT_EQ(count, 200);
+    }
+}

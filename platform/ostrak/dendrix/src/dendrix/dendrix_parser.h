@@ -14,8 +14,9 @@ OSTRAK_EXTERN_C_BEGIN
  * outside the root element are dropped; CDATA sections become text.
  * The parser never uses the network, loads no external DTD or entity and substitutes no
  * entity. A document with a document type declaration is refused before its DTD is read:
- * null with error OSTRAK_ERROR_XML_DTD_NOT_ALLOWED. Text that is not well-formed XML:
- * null with error OSTRAK_ERROR_XML_PARSE and the parser's message and line. */
+ * null with error OSTRAK_ERROR_XML_DTD_NOT_ALLOWED. Text that is not well-formed XML, or
+ * uses a prefix it does not declare: null with error OSTRAK_ERROR_XML_PARSE and the parser's
+ * message and line. */
 dendrix_node_t* dendrix_parser_parse_buffer(const ostrak_env_t* env, const char* buffer,
                                             size_t length);
 

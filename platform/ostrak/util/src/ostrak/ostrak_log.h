@@ -39,7 +39,7 @@ typedef struct ostrak_log ostrak_log_t;
  * writer: null to write to a file, otherwise a writer that is copied (file_name is then not
  * used). file_name: the file lines are appended to (created when absent); null for standard
  * error. Logs naming the same file share one open file and one lock. A file that cannot be
- * opened sends the lines to standard error instead (and says so there once).
+ * opened sends the lines to standard error instead (and says so there).
  * Null only when allocator is null or out of memory. The caller owns the log: ostrak_log_free,
  * or hand it to an environment, which then frees it. */
 ostrak_log_t* ostrak_log_create(ostrak_allocator_t* allocator, const ostrak_log_writer_t* writer,
