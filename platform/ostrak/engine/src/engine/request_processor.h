@@ -1,0 +1,28 @@
+// Serves one HTTP request: a SOAP message dispatched to its service, or a WSDL file.
+#pragma once
+
+#include "http_server.h"
+
+#include <ostrak/ostrak_conf.h>
+#include <ostrak/ostrak_env.h>
+
+namespace ostrak {
+
+class RequestProcessor {
+public:
+    // env and conf are borrowed and must outlive the processor; each request runs with a
+    // child environment of env.
+    RequestProcessor(const ostrak_env_t* env, ostrak_conf_t* conf) : env_(env), conf_(conf) {}
+
+    // Safe to call from several threads at once.
+    HttpResponse process(const HttpRequest& request) const;
+
+private:
+    HttpResponse serveWsdl(const HttpRequest& request) const;
+    HttpResponse serveSoap(const ostrak_env_t* env, const HttpRequest& request) const;
+
+    const ostrak_env_t* env_;
+    ostrak_conf_t* conf_;
+};
+
+} // namespace ostrak

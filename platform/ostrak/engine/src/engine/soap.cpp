@@ -1,0 +1,179 @@
+// SOAP 1.1 and 1.2 on HTTP: versions, content types, envelope text and faults.
+#include "soap.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace ostrak {
+
+const char* const kSoap11EnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
+const char* const kSoap12EnvelopeNamespace = "http://www.w3.org/2003/05/soap-envelope";
+
+namespace {
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trim(const std::string& text) {
+    auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Fault code names, indexed by FaultCode, for SOAP 1.1 and SOAP 1.2.
+struct FaultCodeNames {
+    const char* soap11;
+    const char* soap12;
+};
+const FaultCodeNames kFaultCodeNames[] = {
+    {"VersionMismatch", "VersionMismatch"},
+    {"MustUnderstand", "MustUnderstand"},
+    {"Client", "Sender"},
+    {"Server", "Receiver"},
+};
+
+} // namespace
+
+const char* envelopeNamespace(SoapVersion version) {
+    return version == SoapVersion::Soap12 ? kSoap12EnvelopeNamespace : kSoap11EnvelopeNamespace;
+}
+
+bool parseSoapContentType(const std::string& content_type, SoapVersion& version,
+                          std::string& action, bool& has_action) {
+    has_action = false;
+    action.clear();
+    auto semicolon = content_type.find(';');
+    std::string media = lower(trim(content_type.substr(0, semicolon)));
+    if (media == "text/xml")
+        version = SoapVersion::Soap11;
+    else if (media == "application/soap+xml")
+        version = SoapVersion::Soap12;
+    else
+        return false;
+    while (semicolon != std::string::npos) {
+        auto next = content_type.find(';', semicolon + 1);
+        std::string parameter = trim(content_type.substr(semicolon + 1, next - semicolon - 1));
+        semicolon = next;
+        auto equals = parameter.find('=');
+        if (equals == std::string::npos || lower(trim(parameter.substr(0, equals))) != "action")
+            continue;
+        std::string value = trim(parameter.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (version == SoapVersion::Soap12) {
+            action = value;
+            has_action = true;
+        }
+    }
+    return true;
+}
+
+std::string soapContentType(SoapVersion version, const std::string& action) {
+    if (version == SoapVersion::Soap11)
+        return "text/xml; charset=utf-8";
+    std::string type = "application/soap+xml; charset=utf-8";
+    if (!action.empty())
+        type += "; action=\"" + action + "\"";
+    return type;
+}
+
+std::string escapeXml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            // Control characters other than tab and line breaks cannot appear in XML 1.0.
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                out += '?';
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string envelopeText(SoapVersion version, const std::string& body_xml) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope xmlns:soapenv=\"";
+    text += envelopeNamespace(version);
+    text += "\"><soapenv:Body>";
+    text += body_xml;
+    text += "</soapenv:Body></soapenv:Envelope>";
+    return text;
+}
+
+std::string faultEnvelopeText(SoapVersion version, const SoapFault& fault) {
+    const FaultCodeNames& names = kFaultCodeNames[static_cast<int>(fault.code)];
+    std::string body;
+    if (version == SoapVersion::Soap11) {
+        body = "<soapenv:Fault><faultcode>soapenv:";
+        body += names.soap11;
+        body += "</faultcode><faultstring>" + escapeXml(fault.reason) + "</faultstring>";
+        if (!fault.detail_xml.empty())
+            body += "<detail>" + fault.detail_xml + "</detail>";
+        body += "</soapenv:Fault>";
+    } else {
+        body = "<soapenv:Fault><soapenv:Code><soapenv:Value>soapenv:";
+        body += names.soap12;
+        body += "</soapenv:Value></soapenv:Code><soapenv:Reason><soapenv:Text xml:lang=\"en\">" +
+                escapeXml(fault.reason) + "</soapenv:Text></soapenv:Reason>";
+        if (!fault.detail_xml.empty())
+            body += "<soapenv:Detail>" + fault.detail_xml + "</soapenv:Detail>";
+        body += "</soapenv:Fault>";
+    }
+    return envelopeText(version, body);
+}
+
+bool prologHasDoctype(const std::string& document) {
+    // UTF-16 text reads like ASCII here once its NUL bytes are dropped.
+    bool wide = document.size() >= 2 && (document[0] == '\0' || document[1] == '\0');
+    std::string narrow;
+    if (wide) {
+        for (char c : document)
+            if (c != '\0')
+                narrow += c;
+    }
+    const std::string& text = wide ? narrow : document;
+    std::size_t at = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        at = 3;
+    else if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0)
+        at = 2;
+    while (at < text.size()) {
+        char c = text[at];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++at;
+        } else if (text.compare(at, 2, "<?") == 0) {
+            at = text.find("?>", at + 2);
+            at = at == std::string::npos ? text.size() : at + 2;
+        } else if (text.compare(at, 4, "<!--") == 0) {
+            at = text.find("-->", at + 4);
+            at = at == std::string::npos ? text.size() : at + 3;
+        } else {
+            return text.compare(at, 9, "<!DOCTYPE") == 0;
+        }
+    }
+    return false;
+}
+
+} // namespace ostrak

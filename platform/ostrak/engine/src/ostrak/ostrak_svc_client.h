@@ -1,0 +1,64 @@
+/* The service client: sends a request element in a SOAP envelope over HTTP and hands back
+ * the first element of the response's Body. It keeps its connection open between requests. */
+#ifndef OSTRAK_SVC_CLIENT_H
+#define OSTRAK_SVC_CLIENT_H
+
+#include <dendrix/dendrix_types.h>
+#include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_env.h>
+#include <ostrak/ostrak_options.h>
+#include <ostrak/ostrak_qname.h>
+#include <ostrak/ostrak_svc.h>
+
+OSTRAK_EXTERN_C_BEGIN
+
+typedef struct ostrak_svc_client ostrak_svc_client_t;
+
+/* Creates a client with default options and an empty service (named "anonymous") to which
+ * operations may be added. client_home is the client's repository directory (may be null);
+ * the client reads no configuration from it, so it need not exist. Null when out of memory.
+ * The caller frees the client with ostrak_svc_client_free. A client is used by one thread
+ * at a time. */
+ostrak_svc_client_t* ostrak_svc_client_create(const ostrak_env_t* env, const char* client_home);
+
+/* Frees the client with its options, service and last response. Null is ignored. */
+void ostrak_svc_client_free(const ostrak_env_t* env, ostrak_svc_client_t* svc_client);
+
+/* The options; set takes them over (freeing the earlier ones). get: borrowed, never null. */
+ostrak_status_t ostrak_svc_client_set_options(const ostrak_env_t* env,
+                                              ostrak_svc_client_t* svc_client,
+                                              ostrak_options_t* options);
+ostrak_options_t* ostrak_svc_client_get_options(const ostrak_env_t* env,
+                                                const ostrak_svc_client_t* svc_client);
+
+/* The client's service (borrowed); operations added to it can be named in a send. */
+ostrak_svc_t* ostrak_svc_client_get_svc(const ostrak_env_t* env,
+                                        const ostrak_svc_client_t* svc_client);
+
+/* The client home given at creation, or null; borrowed. */
+const char* ostrak_svc_client_get_client_home(const ostrak_env_t* env,
+                                              const ostrak_svc_client_t* svc_client);
+
+/* Sends payload (an element; it stays the caller's) in an envelope of the options' SOAP
+ * version to the options' destination, with their action, and waits for the answer.
+ * Returns the first element of the response's Body: its parent is the Body element. The
+ * response belongs to the client and stays valid until the next send on the client or until
+ * it is freed. Null on failure, with the environment's error set: OSTRAK_ERROR_ENDPOINT_MISSING,
+ * OSTRAK_ERROR_CONNECTION_REFUSED, OSTRAK_ERROR_TIMEOUT, OSTRAK_ERROR_TRANSPORT,
+ * OSTRAK_ERROR_SOAP_FAULT (message: the fault code and reason), OSTRAK_ERROR_HTTP_STATUS
+ * (message: the status), OSTRAK_ERROR_RESPONSE_INVALID (not a SOAP envelope, or an empty Body). */
+dendrix_node_t* ostrak_svc_client_send_receive(const ostrak_env_t* env,
+                                               ostrak_svc_client_t* svc_client,
+                                               const dendrix_node_t* payload);
+
+/* As ostrak_svc_client_send_receive for the client service's operation op_qname (matched by
+ * local part; null: none). The operation must exist (else OSTRAK_ERROR_OPERATION_NOT_FOUND);
+ * its SOAP action is sent when the options carry none. */
+dendrix_node_t* ostrak_svc_client_send_receive_with_op_qname(const ostrak_env_t* env,
+                                                             ostrak_svc_client_t* svc_client,
+                                                             const ostrak_qname_t* op_qname,
+                                                             const dendrix_node_t* payload);
+
+OSTRAK_EXTERN_C_END
+
+#endif

@@ -1,0 +1,235 @@
+// The engine configuration: the services and engaged handlers read from a repository.
+#include <ostrak/ostrak_conf.h>
+
+#include "engine/records.h"
+#include "engine/repository.h"
+
+#include <ostrak/ostrak_hash.h>
+#include <ostrak/ostrak_log.h>
+#include <ostrak/ostrak_string.h>
+
+using ostrak::guarded;
+
+namespace {
+
+using GetInstance = int (*)(void**, const ostrak_env_t*);
+using RemoveInstance = int (*)(void*, const ostrak_env_t*);
+
+// Loads a service's library and makes its skeleton; a failure is kept as the service's
+// load error, so requests to it get a fault that says why.
+void loadServiceLibrary(const ostrak_env_t* env, ostrak_svc_t* svc,
+                        const ostrak::ServiceDescriptor& descriptor) {
+    std::string path = ostrak::resolveLibrary(descriptor.directory, descriptor.library);
+    auto library = std::make_unique<ostrak::Library>();
+    auto fail = [&](const std::string& why) {
+        svc->load_error = "the library of service " + svc->name + " cannot be loaded: " + why;
+        OSTRAK_LOG_ERROR(env, "%s", svc->load_error.c_str());
+    };
+    if (!library->open(path))
+        return fail(library->error());
+    auto get = reinterpret_cast<GetInstance>(library->symbol("ostrak_get_instance"));
+    auto remove = reinterpret_cast<RemoveInstance>(library->symbol("ostrak_remove_instance"));
+    if (get == nullptr || remove == nullptr)
+        return fail(library->error());
+    void* instance = nullptr;
+    if (get(&instance, env) != OSTRAK_SUCCESS || instance == nullptr)
+        return fail("ostrak_get_instance made no skeleton");
+    auto* skeleton = static_cast<ostrak_svc_skeleton_t*>(instance);
+    const ostrak_svc_skeleton_ops_t* ops = skeleton->ops;
+    if (ops == nullptr || ops->invoke == nullptr) {
+        remove(skeleton, env);
+        return fail("its skeleton has no invoke operation");
+    }
+    if ((ops->init != nullptr && ops->init(skeleton, env) != OSTRAK_SUCCESS) ||
+        (ops->init_with_svc != nullptr &&
+         ops->init_with_svc(skeleton, env, svc) != OSTRAK_SUCCESS)) {
+        remove(skeleton, env);
+        return fail("its skeleton failed to initialise");
+    }
+    svc->skeleton = skeleton;
+    svc->library = std::move(library);
+    OSTRAK_LOG_INFO(env, "service %s loaded from %s", svc->name.c_str(), path.c_str());
+}
+
+ostrak_svc_t* makeService(const ostrak_env_t* env, const ostrak::ServiceDescriptor& descriptor) {
+    ostrak_svc_t* svc = ostrak_svc_create(env, descriptor.name.c_str());
+    if (svc == nullptr)
+        return nullptr;
+    for (const auto& param : descriptor.parameters)
+        ostrak_svc_set_param(env, svc, param.first.c_str(), param.second.c_str());
+    for (const auto& operation : descriptor.operations) {
+        ostrak_qname_t* qname = ostrak_qname_create(env, operation.name.c_str(), nullptr, nullptr);
+        ostrak_op_t* op = ostrak_op_create_with_qname(env, qname);
+        ostrak_qname_free(env, qname);
+        if (op == nullptr)
+            continue;
+        if (!operation.pattern.empty())
+            ostrak_op_set_msg_exchange_pattern(env, op, operation.pattern.c_str());
+        if (!operation.action.empty())
+            ostrak_op_set_soap_action(env, op, operation.action.c_str());
+        if (ostrak_svc_add_op(env, svc, op) != OSTRAK_SUCCESS)
+            OSTRAK_LOG_ERROR(env, "service %s: %s", svc->name.c_str(),
+                             ostrak_error_get_message(ostrak_env_get_error(env)));
+    }
+    if (!descriptor.wsdl_path.empty())
+        svc->wsdl_path = descriptor.wsdl_path.front() == '/'
+                             ? descriptor.wsdl_path
+                             : descriptor.directory + "/" + descriptor.wsdl_path;
+    loadServiceLibrary(env, svc, descriptor);
+    return svc;
+}
+
+// Loads a module, then creates the handlers its descriptor engages, in order.
+void loadModule(const ostrak_env_t* env, ostrak_conf_t* conf,
+                const ostrak::ModuleDescriptor& descriptor) {
+    std::string path = ostrak::resolveLibrary(descriptor.directory, descriptor.library);
+    auto library = std::make_unique<ostrak::Library>();
+    auto fail = [&](const std::string& why) {
+        OSTRAK_LOG_ERROR(env, "module %s cannot be loaded: %s", descriptor.name.c_str(),
+                         why.c_str());
+    };
+    if (!library->open(path))
+        return fail(library->error());
+    auto get = reinterpret_cast<GetInstance>(library->symbol("ostrak_get_instance"));
+    auto remove = reinterpret_cast<RemoveInstance>(library->symbol("ostrak_remove_instance"));
+    if (get == nullptr || remove == nullptr)
+        return fail(library->error());
+    void* instance = nullptr;
+    if (get(&instance, env) != OSTRAK_SUCCESS || instance == nullptr)
+        return fail("ostrak_get_instance made no module");
+    auto* module = static_cast<ostrak_module_t*>(instance);
+    const ostrak_module_ops_t* ops = module->ops;
+    if (ops == nullptr || ops->fill_handler_create_func_map == nullptr ||
+        (ops->init != nullptr &&
+         ops->init(module, env, conf, descriptor.directory.c_str()) != OSTRAK_SUCCESS) ||
+        ops->fill_handler_create_func_map(module, env) != OSTRAK_SUCCESS) {
+        remove(module, env);
+        return fail("the module failed to initialise");
+    }
+    conf->modules.push_back({std::move(library), module});
+    for (const std::string& name : descriptor.handlers) {
+        auto create = reinterpret_cast<ostrak_handler_create_func_t>(ostrak_hash_get(
+            env, module->handler_create_func_map, name.c_str(), OSTRAK_HASH_KEY_STRING));
+        if (create == nullptr) {
+            OSTRAK_LOG_ERROR(env, "module %s has no handler %s", descriptor.name.c_str(),
+                             name.c_str());
+            continue;
+        }
+        ostrak_qname_t* qname = ostrak_qname_create(env, name.c_str(), nullptr, nullptr);
+        ostrak_handler_t* handler = create(env, qname);
+        ostrak_qname_free(env, qname);
+        if (handler == nullptr || handler->ops == nullptr || handler->ops->invoke == nullptr) {
+            OSTRAK_LOG_ERROR(env, "module %s made no usable handler %s", descriptor.name.c_str(),
+                             name.c_str());
+            ostrak_handler_free(env, handler);
+            continue;
+        }
+        OSTRAK_FREE(env, handler->name);
+        handler->name = ostrak_strdup(env, name.c_str());
+        conf->handlers.push_back(handler);
+        OSTRAK_LOG_INFO(env, "handler %s engaged from module %s", name.c_str(),
+                        descriptor.name.c_str());
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+ostrak_conf_t* ostrak_conf_create_empty(const ostrak_env_t* env) {
+    return guarded<ostrak_conf_t*>(env, nullptr, [] { return new ostrak_conf(); });
+}
+
+ostrak_conf_t* ostrak_conf_create(const ostrak_env_t* env, const char* repository) {
+    if (repository == nullptr) {
+        ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "repository is null");
+        return nullptr;
+    }
+    ostrak_conf_t* conf = ostrak_conf_create_empty(env);
+    if (conf == nullptr)
+        return nullptr;
+    bool ok = guarded<bool>(env, false, [&] {
+        conf->repository = repository;
+        conf->from_repository = true;
+        ostrak::Repository descriptors;
+        std::vector<std::string> errors;
+        bool read = ostrak::readRepository(repository, descriptors, errors);
+        for (const std::string& error : errors)
+            OSTRAK_LOG_ERROR(env, "%s", error.c_str());
+        if (!read) {
+            ostrak_env_set_error(env, OSTRAK_ERROR_REPOSITORY_NOT_FOUND,
+                                 "repository %s is not a directory", repository);
+            return false;
+        }
+        for (const auto& module : descriptors.modules)
+            loadModule(env, conf, module);
+        for (const auto& service : descriptors.services) {
+            if (conf->services.count(service.name) != 0) {
+                OSTRAK_LOG_ERROR(env, "service %s is described twice; %s is ignored",
+                                 service.name.c_str(), service.directory.c_str());
+                continue;
+            }
+            if (ostrak_svc_t* svc = makeService(env, service))
+                conf->services.emplace(svc->name, svc);
+        }
+        return true;
+    });
+    if (!ok) {
+        ostrak_conf_free(env, conf);
+        return nullptr;
+    }
+    return conf;
+}
+
+void ostrak_conf_free(const ostrak_env_t* env, ostrak_conf_t* conf) {
+    if (conf == nullptr)
+        return;
+    // Handlers first: their code lives in the module libraries.
+    for (ostrak_handler_t* handler : conf->handlers)
+        ostrak_handler_free(env, handler);
+    for (auto& loaded : conf->modules) {
+        auto remove =
+            reinterpret_cast<RemoveInstance>(loaded.library->symbol("ostrak_remove_instance"));
+        if (remove != nullptr)
+            remove(loaded.module, env);
+    }
+    for (auto& entry : conf->services)
+        ostrak_svc_free(env, entry.second);
+    delete conf;
+}
+
+ostrak_status_t ostrak_conf_add_svc(const ostrak_env_t* env, ostrak_conf_t* conf,
+                                    ostrak_svc_t* svc) {
+    if (conf == nullptr || svc == nullptr) {
+        ostrak_svc_free(env, svc);
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
+                                    "configuration or service is null");
+    }
+    if (conf->services.count(svc->name) != 0) {
+        ostrak_status_t status = ostrak_env_set_error(
+            env, OSTRAK_ERROR_INVALID_PARAM, "service %s exists already", svc->name.c_str());
+        ostrak_svc_free(env, svc);
+        return status;
+    }
+    ostrak_status_t status = guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
+        conf->services.emplace(svc->name, svc);
+        return OSTRAK_SUCCESS;
+    });
+    if (status != OSTRAK_SUCCESS)
+        ostrak_svc_free(env, svc);
+    return status;
+}
+
+ostrak_svc_t* ostrak_conf_get_svc(const ostrak_env_t*, const ostrak_conf_t* conf,
+                                  const char* name) {
+    if (conf == nullptr || name == nullptr)
+        return nullptr;
+    auto found = conf->services.find(name);
+    return found != conf->services.end() ? found->second : nullptr;
+}
+
+const char* ostrak_conf_get_repository(const ostrak_env_t*, const ostrak_conf_t* conf) {
+    return conf != nullptr && conf->from_repository ? conf->repository.c_str() : nullptr;
+}
+
+} // extern "C"

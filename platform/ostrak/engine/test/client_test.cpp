@@ -1,0 +1,259 @@
+// The client, stub and options against the in-process server: round trips in both SOAP
+// versions, every kind of failure, and many clients at once.
+#include "test_support.h"
+
+#include <dendrix/dendrix.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace ostrak_test;
+
+namespace {
+
+const char* const kEchoNamespace = "urn:orvane:echo";
+
+// <e:echo xmlns:e="urn:orvane:echo"><e:text>TEXT</e:text></e:echo>, freed with the object.
+class EchoRequest {
+public:
+    EchoRequest(const ostrak_env_t* env, const std::string& text) : env_(env) {
+        dendrix_namespace_t* ns = dendrix_namespace_create(env, kEchoNamespace, "e");
+        dendrix_element_create(env, nullptr, "echo", ns, &node_);
+        dendrix_element_t* child = dendrix_element_create(env, node_, "text", ns, nullptr);
+        dendrix_element_set_text(env, child, text.c_str());
+        dendrix_namespace_free(env, ns);
+    }
+    ~EchoRequest() { dendrix_node_free_tree(env_, node_); }
+    const dendrix_node_t* node() const { return node_; }
+
+private:
+    const ostrak_env_t* env_;
+    dendrix_node_t* node_ = nullptr;
+};
+
+// The text of the response's <text> child, or a description of what came back instead.
+std::string echoedText(const ostrak_env_t* env, dendrix_node_t* response) {
+    if (response == nullptr)
+        return "(no response)";
+    dendrix_element_t* element = dendrix_node_get_element(env, response);
+    if (element == nullptr ||
+        std::string(dendrix_element_get_localname(env, element)) != "echoResponse")
+        return "(not an echoResponse)";
+    dendrix_node_t* text =
+        dendrix_element_get_first_child_with_qname(env, element, kEchoNamespace, "text");
+    return text != nullptr ? dendrix_element_get_text(env, dendrix_node_get_element(env, text))
+                           : "(no text)";
+}
+
+ostrak_svc_client_t* clientFor(const ostrak_env_t* env, const std::string& address, int version,
+                               long timeout_ms = OSTRAK_OPTIONS_DEFAULT_TIMEOUT_MS) {
+    ostrak_svc_client_t* client = ostrak_svc_client_create(env, OSTRAK_TEST_REPOSITORY);
+    ostrak_options_t* options = ostrak_options_create(env);
+    ostrak_options_set_to(env, options, ostrak_endpoint_ref_create(env, address.c_str()));
+    EXPECT_EQ(ostrak_options_set_soap_version(env, options, version), OSTRAK_SUCCESS);
+    ostrak_options_set_action(env, options, "urn:orvane:echo#echo");
+    ostrak_options_set_timeout_in_milli_seconds(env, options, timeout_ms);
+    ostrak_svc_client_set_options(env, client, options);
+    return client;
+}
+
+} // namespace
+
+TEST(EngineClient, RoundTripsInBothSoapVersions) {
+    Env env;
+    for (int version : {OSTRAK_SOAP_VERSION_11, OSTRAK_SOAP_VERSION_12}) {
+        SCOPED_TRACE(version);
+        ostrak_svc_client_t* client =
+            clientFor(env, sharedServer().url("/ostrak/services/EchoService"), version);
+        // Twice, so the second request goes over the kept connection.
+        for (const char* text : {"first <&> call", "second call"}) {
+            EchoRequest request(env, text);
+            dendrix_node_t* response = ostrak_svc_client_send_receive(env, client, request.node());
+            EXPECT_EQ(echoedText(env, response), text) << env.errorMessage();
+            dendrix_element_t* body =
+                dendrix_node_get_element(env, dendrix_node_get_parent(env, response));
+            ASSERT_NE(body, nullptr);
+            EXPECT_STREQ(dendrix_element_get_localname(env, body), "Body");
+            EXPECT_STREQ(dendrix_element_get_namespace_uri(env, body),
+                         version == OSTRAK_SOAP_VERSION_11
+                             ? "http://schemas.xmlsoap.org/soap/envelope/"
+                             : "http://www.w3.org/2003/05/soap-envelope");
+        }
+        ostrak_svc_client_free(env, client);
+    }
+}
+
+TEST(EngineClient, StubSendsForANamedOperation) {
+    Env env;
+    ostrak_stub_t* stub = ostrak_stub_create_with_endpoint_uri_and_client_home(
+        env, sharedServer().url("/ostrak/services/EchoService").c_str(), OSTRAK_TEST_REPOSITORY);
+    ASSERT_NE(stub, nullptr);
+    ASSERT_NE(ostrak_stub_get_svc_client(env, stub), nullptr);
+    ostrak_qname_t* name = ostrak_qname_create(env, "echo", "", nullptr);
+    ostrak_op_t* op = ostrak_op_create_with_qname(env, name);
+    ostrak_op_set_msg_exchange_pattern(env, op, OSTRAK_MEP_URI_OUT_IN);
+    ostrak_op_set_soap_action(env, op, "urn:orvane:echo#echo");
+    ASSERT_EQ(ostrak_svc_add_op(env, ostrak_stub_get_svc(env, stub), op), OSTRAK_SUCCESS);
+    EXPECT_STREQ(ostrak_op_get_msg_exchange_pattern(env, op), OSTRAK_MEP_URI_OUT_IN);
+
+    ostrak_options_set_soap_version(env, ostrak_stub_get_options(env, stub),
+                                    OSTRAK_SOAP_VERSION_12);
+    EchoRequest request(env, "through the stub");
+    EXPECT_EQ(echoedText(env, ostrak_stub_send_receive(env, stub, name, request.node())),
+              "through the stub")
+        << env.errorMessage();
+
+    ostrak_qname_t* unknown = ostrak_qname_create(env, "missing", "", nullptr);
+    EXPECT_EQ(ostrak_stub_send_receive(env, stub, unknown, request.node()), nullptr);
+    EXPECT_EQ(env.errorNumber(), OSTRAK_ERROR_OPERATION_NOT_FOUND);
+    ostrak_qname_free(env, unknown);
+    ostrak_qname_free(env, name);
+    ostrak_stub_free(env, stub);
+
+    for (const char* bad : {"", "not a url", "ftp://127.0.0.1/x", "file:///etc/passwd"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(ostrak_stub_create_with_endpoint_uri_and_client_home(env, bad, nullptr), nullptr);
+        EXPECT_EQ(env.errorNumber(), OSTRAK_ERROR_INVALID_PARAM);
+    }
+    EXPECT_EQ(ostrak_stub_create_with_endpoint_uri_and_client_home(env, nullptr, nullptr), nullptr);
+}
+
+// Answers one connection with a 200 whose body is not XML.
+class NotXmlServer {
+public:
+    NotXmlServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 1);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            int connection = accept(listener_, nullptr, nullptr);
+            std::string request;
+            char buffer[4096];
+            while (request.find("Envelope>") == std::string::npos) {
+                ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                request.append(buffer, static_cast<size_t>(n));
+            }
+            const char reply[] =
+                "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 7\r\n"
+                "Connection: close\r\n\r\nnot xml";
+            send(connection, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            close(connection);
+        });
+    }
+    ~NotXmlServer() {
+        thread_.join();
+        close(listener_);
+    }
+    unsigned port() const { return port_; }
+
+private:
+    int listener_;
+    unsigned port_;
+    std::thread thread_;
+};
+
+TEST(EngineClient, ReportsEveryFailureThroughTheErrorRecord) {
+    Env env;
+    NotXmlServer not_xml;
+    struct Case {
+        const char* what;
+        std::string address;
+        long timeout_ms;
+        std::string payload_text;
+        int error;
+        const char* says;
+        int version = OSTRAK_SOAP_VERSION_11;
+    } cases[] = {
+        {"connection refused",
+         "http://127.0.0.1:" + std::to_string(closedPort()) + "/ostrak/services/EchoService", 5000,
+         "x", OSTRAK_ERROR_CONNECTION_REFUSED, "127.0.0.1"},
+        {"timeout", sharedServer().url("/ostrak/services/TestService/sleep"), 200, "1500",
+         OSTRAK_ERROR_TIMEOUT, "timed out"},
+        {"HTTP error", sharedServer().url("/elsewhere"), 5000, "x", OSTRAK_ERROR_HTTP_STATUS,
+         "HTTP status 404"},
+        {"fault", sharedServer().url("/ostrak/services/TestService/fail"), 5000, "x",
+         OSTRAK_ERROR_SOAP_FAULT,
+         "soapenv:Server: Service TestService failed in operation fail: asked to fail"},
+        {"SOAP 1.2 fault", sharedServer().url("/ostrak/services/TestService/fail"), 5000, "x",
+         OSTRAK_ERROR_SOAP_FAULT, "soapenv:Receiver: Service TestService failed",
+         OSTRAK_SOAP_VERSION_12},
+        {"unknown service", sharedServer().url("/ostrak/services/Nope"), 5000, "x",
+         OSTRAK_ERROR_SOAP_FAULT, "HTTP 404"},
+        {"unparsable response", "http://127.0.0.1:" + std::to_string(not_xml.port()) + "/", 5000,
+         "x", OSTRAK_ERROR_RESPONSE_INVALID, "not a SOAP envelope"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ostrak_svc_client_t* client = clientFor(env, c.address, c.version, c.timeout_ms);
+        ostrak_env_clear_error(env);
+        EchoRequest request(env, c.payload_text);
+        EXPECT_EQ(ostrak_svc_client_send_receive(env, client, request.node()), nullptr);
+        EXPECT_EQ(env.errorNumber(), c.error) << env.errorMessage();
+        EXPECT_NE(env.errorMessage().find(c.says), std::string::npos) << env.errorMessage();
+        ostrak_svc_client_free(env, client);
+    }
+}
+
+TEST(EngineClient, RefusesToSendWithoutDestinationOrPayload) {
+    Env env;
+    ostrak_svc_client_t* client = ostrak_svc_client_create(env, nullptr);
+    ASSERT_NE(client, nullptr);
+    EchoRequest request(env, "x");
+    EXPECT_EQ(ostrak_svc_client_send_receive(env, client, request.node()), nullptr);
+    EXPECT_EQ(env.errorNumber(), OSTRAK_ERROR_ENDPOINT_MISSING);
+    ostrak_options_set_to(env, ostrak_svc_client_get_options(env, client),
+                          ostrak_endpoint_ref_create(
+                              env, sharedServer().url("/ostrak/services/EchoService").c_str()));
+    EXPECT_EQ(ostrak_svc_client_send_receive(env, client, nullptr), nullptr);
+    EXPECT_EQ(env.errorNumber(), OSTRAK_ERROR_INVALID_NULL_PARAM);
+    EXPECT_EQ(ostrak_options_set_soap_version(env, ostrak_svc_client_get_options(env, client), 3),
+              OSTRAK_FAILURE);
+    ostrak_svc_client_free(env, client);
+}
+
+TEST(EngineClient, ManyClientsAtOnceEachGetTheirOwnAnswers) {
+    constexpr int kClients = 32;
+    constexpr int kRequests = 100;
+    std::atomic<int> right{0};
+    std::vector<std::string> wrong(kClients);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kClients; ++c) {
+        threads.emplace_back([&, c] {
+            Env env;
+            ostrak_svc_client_t* client =
+                clientFor(env, sharedServer().url("/ostrak/services/EchoService"),
+                          c % 2 == 0 ? OSTRAK_SOAP_VERSION_11 : OSTRAK_SOAP_VERSION_12);
+            for (int r = 0; r < kRequests; ++r) {
+                std::string text = "client " + std::to_string(c) + " request " + std::to_string(r);
+                EchoRequest request(env, text);
+                std::string got =
+                    echoedText(env, ostrak_svc_client_send_receive(env, client, request.node()));
+                if (got == text)
+                    ++right;
+                else if (wrong[c].empty())
+                    wrong[c] = text + " -> " + got + " " + env.errorMessage();
+            }
+            ostrak_svc_client_free(env, client);
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(right.load(), kClients * kRequests);
+    for (const std::string& failure : wrong)
+        EXPECT_EQ(failure, "");
+}

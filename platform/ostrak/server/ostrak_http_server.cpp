@@ -1,0 +1,166 @@
+// ostrak_http_server: serves the services of an engine repository over HTTP until SIGINT or
+// SIGTERM, then finishes the requests in flight and exits.
+#include <ostrak/ostrak_engine.h>
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void printUsage(const char* program, FILE* out) {
+    std::fprintf(out,
+                 "Usage: %s [options]\n"
+                 "  -r REPOSITORY  engine repository (default: $OSTRAKC_HOME)\n"
+                 "  -p PORT        port to listen on (default: 9090)\n"
+                 "  -b ADDRESS     numeric address to bind (default: 127.0.0.1)\n"
+                 "  -f LOGFILE     log file (default: standard error)\n"
+                 "  -l LEVEL       log level 0 critical .. 5 trace (default: 3 info)\n"
+                 "  -t THREADS     worker threads serving requests (default: number of cores)\n"
+                 "  -m BYTES       largest request body accepted (default: 16777216)\n"
+                 "  -i SECONDS     idle time after which a connection is closed (default: 30)\n"
+                 "  -c COUNT       connections served at once (default: 1024)\n"
+                 "  -h             this help\n",
+                 program);
+}
+
+// Reads a whole decimal number within [low, high].
+bool readNumber(const char* text, unsigned long long low, unsigned long long high,
+                unsigned long long& value) {
+    if (text == nullptr || *text < '0' || *text > '9')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoull(text, &end, 10);
+    return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+struct Settings {
+    std::string repository;
+    const char* log_file = nullptr;
+    unsigned long long level = OSTRAK_LOG_LEVEL_INFO;
+    ostrak_http_server_options_t options{};
+};
+
+// Fills settings from the command line; returns -1 to go on, else the exit status.
+int readArguments(int argc, char** argv, Settings& settings) {
+    ostrak_http_server_options_init(&settings.options);
+    if (const char* home = std::getenv("OSTRAKC_HOME"))
+        settings.repository = home;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        if (flag == "-h") {
+            printUsage(argv[0], stdout);
+            return 0;
+        }
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (flag.size() != 2 || flag[0] != '-' || std::strchr("rpbfltmic", flag[1]) == nullptr) {
+            std::fprintf(stderr, "%s: unknown option %s\n", argv[0], flag.c_str());
+            printUsage(argv[0], stderr);
+            return 2;
+        }
+        if (value == nullptr) {
+            std::fprintf(stderr, "%s: option %s needs a value\n", argv[0], flag.c_str());
+            return 2;
+        }
+        ++i;
+        unsigned long long number = 0;
+        bool ok = true;
+        switch (flag[1]) {
+        case 'r':
+            settings.repository = value;
+            break;
+        case 'b':
+            settings.options.address = value;
+            break;
+        case 'f':
+            settings.log_file = value;
+            break;
+        case 'p':
+            ok = readNumber(value, 0, 65535, number);
+            settings.options.port = static_cast<unsigned>(number);
+            break;
+        case 'l':
+            ok = readNumber(value, 0, OSTRAK_LOG_LEVEL_TRACE, number);
+            settings.level = number;
+            break;
+        case 't':
+            ok = readNumber(value, 1, 1024, number);
+            settings.options.threads = static_cast<unsigned>(number);
+            break;
+        case 'm':
+            ok = readNumber(value, 1, 1ull << 32, number);
+            settings.options.max_request_bytes = static_cast<size_t>(number);
+            break;
+        case 'i':
+            ok = readNumber(value, 1, 86400, number);
+            settings.options.idle_timeout_seconds = static_cast<unsigned>(number);
+            break;
+        case 'c':
+            ok = readNumber(value, 1, 65536, number);
+            settings.options.max_connections = static_cast<unsigned>(number);
+            break;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "%s: invalid value '%s' for %s\n", argv[0], value, flag.c_str());
+            return 2;
+        }
+    }
+    if (settings.repository.empty()) {
+        std::fprintf(stderr, "%s: no repository: give -r REPOSITORY or set OSTRAKC_HOME\n",
+                     argv[0]);
+        return 2;
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    int status = readArguments(argc, argv, settings);
+    if (status >= 0)
+        return status;
+
+    // The stop signals are taken by sigwait below; every thread started later inherits the
+    // blocked mask, so none of them is interrupted.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    ostrak_env_t* env =
+        ostrak_env_create_all(settings.log_file, static_cast<ostrak_log_levels_t>(settings.level));
+    if (env == nullptr) {
+        std::fprintf(stderr, "%s: out of memory\n", argv[0]);
+        return 1;
+    }
+    ostrak_http_server_t* server =
+        ostrak_http_server_create(env, settings.repository.c_str(), &settings.options);
+    if (server == nullptr || ostrak_http_server_start(env, server) != OSTRAK_SUCCESS) {
+        std::fprintf(stderr, "%s: %s\n", argv[0],
+                     ostrak_error_get_message(ostrak_env_get_error(env)));
+        ostrak_http_server_free(env, server);
+        ostrak_env_free(env);
+        return 1;
+    }
+    std::printf("ostrak_http_server: serving %s on http://%s:%u/ostrak/services/\n",
+                settings.repository.c_str(), settings.options.address,
+                ostrak_http_server_get_port(env, server));
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stop_signals, &received);
+    OSTRAK_LOG_INFO(env, "signal %d received: stopping", received);
+    ostrak_http_server_stop(env, server);
+    ostrak_http_server_free(env, server);
+    ostrak_env_free(env);
+    return 0;
+}
