@@ -64,6 +64,10 @@ dendrix_element_t* dendrix_element_create(const ostrak_env_t* env, dendrix_node_
         return ostrak::failWith<dendrix_element_t>(env, OSTRAK_ERROR_XML_WRONG_NODE_TYPE,
                                                    "parent is not an element");
     }
+    if (ns != nullptr && xmlStrEqual(asXml(ns->uri.c_str()), XML_XML_NAMESPACE)) {
+        return ostrak::failWith<dendrix_element_t>(env, OSTRAK_ERROR_INVALID_PARAM,
+                                                   "elements cannot be in the XML namespace");
+    }
     dendrix::ensureLibxml();
     xmlNodePtr xml = xmlNewNode(nullptr, asXml(localname));
     if (xml == nullptr) {
@@ -134,9 +138,13 @@ ostrak_qname_t* dendrix_element_get_qname(const ostrak_env_t* env,
 ostrak_status_t dendrix_element_declare_namespace(const ostrak_env_t* env,
                                                   dendrix_element_t* element, const char* uri,
                                                   const char* prefix) {
-    if (element == nullptr || uri == nullptr || *uri == '\0') {
+    if (element == nullptr || !dendrix::validBinding(uri, prefix)) {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
-                                    "namespace declaration needs an element and a URI");
+                                    "namespace declaration needs an element, a URI and a prefix "
+                                    "that may be bound to it");
+    }
+    if (xmlStrEqual(asXml(uri), XML_XML_NAMESPACE)) {
+        return OSTRAK_SUCCESS; // bound everywhere already
     }
     xmlNodePtr xml = element->node->xml;
     const xmlChar* bound = prefix != nullptr && *prefix != '\0' ? asXml(prefix) : nullptr;
@@ -189,13 +197,21 @@ dendrix_node_t* dendrix_element_get_first_child_with_qname(const ostrak_env_t* e
 ostrak_status_t dendrix_element_add_attribute(const ostrak_env_t* env, dendrix_element_t* element,
                                               const char* localname, const dendrix_namespace_t* ns,
                                               const char* value) {
-    if (element == nullptr || !dendrix::validLocalName(localname)) {
+    // An attribute named xmlns would be written as a namespace declaration.
+    if (element == nullptr || !dendrix::validLocalName(localname) ||
+        (ns == nullptr && xmlStrEqual(asXml(localname), BAD_CAST "xmlns"))) {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
                                     "attribute needs an element and a valid local name");
     }
     xmlNodePtr xml = element->node->xml;
     xmlNsPtr attributeNs = nullptr;
-    if (ns != nullptr) {
+    if (ns != nullptr && xmlStrEqual(asXml(ns->uri.c_str()), XML_XML_NAMESPACE)) {
+        // xml:lang and the like: libxml2 keeps the predeclared prefix on the element itself.
+        attributeNs = xmlSearchNs(nullptr, xml, BAD_CAST "xml");
+        if (attributeNs == nullptr) {
+            return ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
+        }
+    } else if (ns != nullptr) {
         xmlNsPtr inScope = ns->prefix.empty() ? prefixedInScope(xml, ns->uri.c_str())
                                               : dendrix::findInScope(xml, prefixOf(ns));
         if (inScope != nullptr && xmlStrEqual(inScope->href, asXml(ns->uri.c_str()))) {

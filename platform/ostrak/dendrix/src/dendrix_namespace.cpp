@@ -8,13 +8,10 @@ extern "C" {
 
 dendrix_namespace_t* dendrix_namespace_create(const ostrak_env_t* env, const char* uri,
                                               const char* prefix) {
-    if (uri == nullptr || *uri == '\0') {
-        return ostrak::failWith<dendrix_namespace_t>(env, OSTRAK_ERROR_INVALID_PARAM,
-                                                     "namespace URI is null or empty");
-    }
-    if (prefix != nullptr && *prefix != '\0' && !dendrix::validLocalName(prefix)) {
-        return ostrak::failWith<dendrix_namespace_t>(env, OSTRAK_ERROR_INVALID_PARAM,
-                                                     "namespace prefix is not a valid name");
+    if (!dendrix::validBinding(uri, prefix)) {
+        return ostrak::failWith<dendrix_namespace_t>(
+            env, OSTRAK_ERROR_INVALID_PARAM,
+            "namespace needs a URI and a prefix that may be bound to it");
     }
     auto* ns = ostrak::newRecord<dendrix_namespace_t>(ostrak_env_get_allocator(env),
                                                       ostrak_env_get_allocator(env), uri, prefix);

@@ -156,4 +156,18 @@ bool validLocalName(const char* s) {
            xmlValidateNCName(reinterpret_cast<const xmlChar*>(s), 0) == 0;
 }
 
+bool validBinding(const char* uri, const char* prefix) {
+    if (uri == nullptr || *uri == '\0') {
+        return false;
+    }
+    const bool xmlNamespace = xmlStrEqual(reinterpret_cast<const xmlChar*>(uri), XML_XML_NAMESPACE);
+    if (prefix == nullptr || *prefix == '\0') {
+        return !xmlNamespace;
+    }
+    if (std::strcmp(prefix, "xmlns") == 0) {
+        return false;
+    }
+    return validLocalName(prefix) && (std::strcmp(prefix, "xml") == 0) == xmlNamespace;
+}
+
 } // namespace dendrix

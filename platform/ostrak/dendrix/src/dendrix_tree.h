@@ -104,6 +104,11 @@ std::string freshPrefix(const xmlNode* node);
 // True when s is a name without colon that an XML element or attribute may have.
 bool validLocalName(const char* s);
 
+// True when prefix (null or "": default namespace) may be declared for uri: a non-empty
+// URI, a valid prefix other than "xmlns", "xml" only for the XML namespace (and it alone),
+// which is also never the default namespace.
+bool validBinding(const char* uri, const char* prefix);
+
 } // namespace dendrix
 
 #endif

@@ -190,7 +190,25 @@ TEST_F(Dendrix, SetsAndReadsAttributesWithAndWithoutNamespace) {
     EXPECT_EQ(text(node),
               "<e xmlns:s=\"urn:soap\" xmlns:ns1=\"urn:other\" id=\"2 &quot;quoted&quot;\" "
               "s:mustUnderstand=\"1\" ns1:kind=\"k\"/>");
+    dendrix_namespace_t* xmlNs =
+        dendrix_namespace_create(env, "http://www.w3.org/XML/1998/namespace", "xml");
+    ASSERT_EQ(dendrix_element_add_attribute(env, e, "lang", xmlNs, "en"), OSTRAK_SUCCESS);
+    EXPECT_STREQ(
+        dendrix_element_get_attribute_value(env, e, "http://www.w3.org/XML/1998/namespace", "lang"),
+        "en");
+    EXPECT_NE(text(node).find(" xml:lang=\"en\"/>"), std::string::npos) << text(node);
+    EXPECT_EQ(dendrix_element_create(env, node, "x", xmlNs, nullptr), nullptr);
+    dendrix_namespace_free(env, xmlNs);
+
+    // Names that would change what the text means are refused.
     EXPECT_EQ(dendrix_element_add_attribute(env, e, "", nullptr, "x"), OSTRAK_FAILURE);
+    EXPECT_EQ(dendrix_element_add_attribute(env, e, "xmlns", nullptr, "urn:evil"), OSTRAK_FAILURE);
+    EXPECT_EQ(dendrix_element_add_attribute(env, e, "a\"b", nullptr, "x"), OSTRAK_FAILURE);
+    EXPECT_EQ(dendrix_namespace_create(env, "urn:x", "xmlns"), nullptr);
+    EXPECT_EQ(dendrix_namespace_create(env, "urn:x", "xml"), nullptr);
+    EXPECT_EQ(dendrix_namespace_create(env, "http://www.w3.org/XML/1998/namespace", nullptr),
+              nullptr);
+    EXPECT_EQ(dendrix_element_declare_namespace(env, e, "urn:x", "xmlns"), OSTRAK_FAILURE);
     dendrix_namespace_free(env, soap);
     dendrix_namespace_free(env, unprefixed);
     dendrix_node_free_tree(env, node);

@@ -8,7 +8,8 @@
 
 OSTRAK_EXTERN_C_BEGIN
 
-/* Creates an element named localname in namespace ns (null: no namespace). With a parent (an
+/* Creates an element named localname (a name without colon) in namespace ns (null: no
+ * namespace; the XML namespace is refused). With a parent (an
  * element node) the element is appended as its last child and belongs to that tree; without
  * one it is a detached root the caller frees with dendrix_node_free_tree. The namespace is
  * declared on the new element unless the same prefix is already bound to the same URI in
@@ -54,8 +55,10 @@ dendrix_node_t* dendrix_element_get_first_child_with_qname(const ostrak_env_t* e
                                                            const char* uri, const char* localname);
 
 /* Sets the attribute localname in namespace ns (null: none) to value, replacing an existing
- * one. A namespaced attribute needs a prefix: the namespace's own, or a generated one when
- * it has none; it is declared on the element when not in scope. */
+ * one. A namespaced attribute needs a prefix: the namespace's own, or a generated one ("ns1",
+ * ...) when it has none or its prefix is bound to another URI in scope; it is declared on the
+ * element when not in scope. The XML namespace (xml:lang) needs no declaration. An attribute
+ * named "xmlns" without namespace is refused (it would read as a declaration). */
 ostrak_status_t dendrix_element_add_attribute(const ostrak_env_t* env, dendrix_element_t* element,
                                               const char* localname, const dendrix_namespace_t* ns,
                                               const char* value);

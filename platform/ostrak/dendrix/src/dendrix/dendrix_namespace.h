@@ -8,9 +8,11 @@
 OSTRAK_EXTERN_C_BEGIN
 
 /* Creates a namespace; the strings are copied. uri is required (non-empty); prefix null or ""
- * means the default namespace. Elements and attributes made with it copy what they need, so
- * the record stays the caller's, who frees it with dendrix_namespace_free (it may be freed as
- * soon as the elements are made, and used for any number of them). Null on failure. */
+ * means the default namespace. The prefix "xmlns" is refused, and "xml" goes with the XML
+ * namespace only (which is never a default namespace). Elements and attributes made with it copy
+ * what they need, so the record stays the caller's, who frees it with dendrix_namespace_free (it
+ * may be freed as soon as the elements are made, and used for any number of them). Null on failure.
+ */
 dendrix_namespace_t* dendrix_namespace_create(const ostrak_env_t* env, const char* uri,
                                               const char* prefix);
 

@@ -39,7 +39,7 @@ void* ostrak_allocator_realloc(const ostrak_allocator_t* allocator, void* ptr, s
 /* Frees a block of this allocator. A null ptr is ignored. */
 void ostrak_allocator_dealloc(const ostrak_allocator_t* allocator, void* ptr);
 
-/* Memory through an environment's allocator (see ostrak_env.h). */
+/* Memory through an environment's allocator (the macros need ostrak_env.h). */
 #define OSTRAK_MALLOC(env, size) ostrak_allocator_alloc(ostrak_env_get_allocator(env), (size))
 #define OSTRAK_REALLOC(env, ptr, size)                                                             \
     ostrak_allocator_realloc(ostrak_env_get_allocator(env), (ptr), (size))

@@ -81,7 +81,8 @@ void ostrak_log_impl_log_trace(ostrak_log_t* log, const char* file, int line, co
 /* The source location argument pair. */
 #define OSTRAK_LOG_SI __FILE__, __LINE__
 
-/* Logging through an environment's log (see ostrak_env.h), with the caller's location:
+/* Logging through an environment's log (the macros need ostrak_env.h), with the caller's
+ * location; a null environment logs nothing:
  * OSTRAK_LOG_ERROR(env, "could not load %s", name); */
 #define OSTRAK_LOG_CRITICAL(env, ...)                                                              \
     ostrak_log_impl_log_critical(ostrak_env_get_log(env), OSTRAK_LOG_SI, __VA_ARGS__)
