@@ -41,6 +41,10 @@ xmlNsPtr declareXmlPrefix(xmlNodePtr root, const xmlNs* model) {
 // the document's own "xml" namespace get a declaration on root, then every node forgets the
 // document. False when out of memory.
 bool leaveDocument(xmlNodePtr root, xmlDocPtr doc) {
+    if (doc->oldNs == nullptr) {
+        xmlSetTreeDoc(root, nullptr); // nothing refers to the document's "xml" namespace
+        return true;
+    }
     xmlNsPtr xmlNamespace = nullptr;
     bool complete = true;
     auto rebind = [&](xmlNsPtr& ns) {

@@ -48,8 +48,8 @@ ostrak_log_t* ostrak_log_create(ostrak_allocator_t* allocator, const ostrak_log_
 /* Frees the log (closing its file when no other log uses it). Null is ignored. */
 void ostrak_log_free(ostrak_log_t* log);
 
-/* The level; null log: OSTRAK_LOG_LEVEL_CRITICAL. Setting it is not synchronised with
- * writers on other threads: set it before the log is shared. */
+/* The level; null log: OSTRAK_LOG_LEVEL_CRITICAL. It may be changed while other threads write:
+ * each line sees the old or the new level. */
 ostrak_log_levels_t ostrak_log_get_level(const ostrak_log_t* log);
 void ostrak_log_set_level(ostrak_log_t* log, ostrak_log_levels_t level);
 
