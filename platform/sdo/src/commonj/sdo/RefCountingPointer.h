@@ -61,6 +61,12 @@ public:
 
     void swap(RefCountingPointer& other) noexcept { std::swap(p_, other.p_); }
 
+    // Comparisons with plain pointers, null and 0 included.
+    friend bool operator==(const RefCountingPointer& a, const T* b) noexcept { return a.p_ == b; }
+    friend bool operator==(const T* a, const RefCountingPointer& b) noexcept { return a == b.p_; }
+    friend bool operator!=(const RefCountingPointer& a, const T* b) noexcept { return a.p_ != b; }
+    friend bool operator!=(const T* a, const RefCountingPointer& b) noexcept { return a != b.p_; }
+
 private:
     void acquire() const noexcept {
         if (p_) {
@@ -85,22 +91,6 @@ bool operator==(const RefCountingPointer<T>& a, const RefCountingPointer<U>& b) 
 template <class T, class U>
 bool operator!=(const RefCountingPointer<T>& a, const RefCountingPointer<U>& b) noexcept {
     return a.get() != b.get();
-}
-template <class T>
-bool operator==(const RefCountingPointer<T>& a, const T* b) noexcept {
-    return a.get() == b;
-}
-template <class T>
-bool operator==(const T* a, const RefCountingPointer<T>& b) noexcept {
-    return a == b.get();
-}
-template <class T>
-bool operator!=(const RefCountingPointer<T>& a, const T* b) noexcept {
-    return a.get() != b;
-}
-template <class T>
-bool operator!=(const T* a, const RefCountingPointer<T>& b) noexcept {
-    return a != b.get();
 }
 template <class T>
 bool operator<(const RefCountingPointer<T>& a, const RefCountingPointer<T>& b) noexcept {

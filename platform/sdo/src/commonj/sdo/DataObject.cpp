@@ -1,0 +1,1041 @@
+// Data objects: path resolution, typed access, containment and open content.
+#include "commonj/sdo/DataObject.h"
+
+#include "commonj/sdo/Access.h"
+#include "commonj/sdo/DataObjectImpl.h"
+#include "commonj/sdo/SDORuntimeException.h"
+
+#include <algorithm>
+
+namespace commonj {
+namespace sdo {
+
+namespace {
+
+using Mode = DataObjectImpl::Mode;
+using Place = DataObjectImpl::Place;
+
+DataObjectImpl* impl(const DataObject* d) {
+    return const_cast<DataObjectImpl*>(static_cast<const DataObjectImpl*>(d));
+}
+
+std::string_view pathOf(const char* path) {
+    if (!path) {
+        throw SDOIllegalArgumentException("A null path was given");
+    }
+    return std::string_view(path);
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+size_t digitsValue(std::string_view s) {
+    size_t v = 0;
+    for (char c : s) {
+        v = v * 10 + static_cast<size_t>(c - '0');
+        if (v > 0xFFFFFFFFu) {
+            return 0xFFFFFFFFu;
+        }
+    }
+    return v;
+}
+
+std::string_view trimQuotes(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && s.back() == ' ') {
+        s.remove_suffix(1);
+    }
+    if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) {
+        s = s.substr(1, s.size() - 2);
+    }
+    return s;
+}
+
+[[noreturn]] void pathNotFound(std::string_view path, const std::string& why) {
+    throw SDOPathNotFoundException("Path not found: " + std::string(path) + " (" + why + ")");
+}
+
+[[noreturn]] void manyValued(const PropertyImpl& p) {
+    throw SDOUnsupportedOperationException("Property " + p.name + " of type " +
+                                           p.containingType->qualifiedName() +
+                                           " is many-valued: use getList or an index");
+}
+
+Scalar objectScalar(const DataObjectPtr& value) {
+    Scalar s;
+    s.kind = Kind::DataObject;
+    s.object = value.get();
+    return s;
+}
+
+} // namespace
+
+Type::Types builtinKindOf(Kind kind) {
+    switch (kind) {
+    case Kind::Boolean:
+        return Type::BooleanType;
+    case Kind::Byte:
+        return Type::ByteType;
+    case Kind::Character:
+        return Type::CharacterType;
+    case Kind::Short:
+        return Type::ShortType;
+    case Kind::Integer:
+        return Type::IntegerType;
+    case Kind::Long:
+        return Type::LongType;
+    case Kind::Float:
+        return Type::FloatType;
+    case Kind::Double:
+        return Type::DoubleType;
+    case Kind::Date:
+        return Type::DateType;
+    case Kind::Text:
+        return Type::StringType;
+    case Kind::Bytes:
+        return Type::BytesType;
+    case Kind::DataObject:
+        return Type::OpenDataObjectType;
+    }
+    return Type::StringType;
+}
+
+DataObjectImpl::DataObjectImpl(DataFactoryImpl* f, const TypeImpl* t) : type(t), factory(f) {
+    slots.resize(t->layout.size());
+}
+
+DataObjectImpl::~DataObjectImpl() {
+    auto orphan = [this](Slot& s) {
+        if (s.value.object && of(s.value.object.get())->container == this) {
+            of(s.value.object.get())->container = nullptr;
+            of(s.value.object.get())->containmentProperty = nullptr;
+        }
+    };
+    std::for_each(slots.begin(), slots.end(), orphan);
+    if (open) {
+        std::for_each(open->slots.begin(), open->slots.end(), orphan);
+    }
+}
+
+DataObject::~DataObject() = default;
+
+// ---- finding places ----
+
+void DataObjectImpl::propertyNotFound(std::string_view name) const {
+    throw SDOPropertyNotFoundException("Property not found: " + std::string(name) + " in type " +
+                                       type->qualifiedName());
+}
+
+const PropertyImpl* DataObjectImpl::findOpen(std::string_view name) const {
+    if (open) {
+        for (const PropertyImpl* p : open->properties) {
+            if (p->name == name) {
+                return p;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const PropertyImpl* DataObjectImpl::findInstance(std::string_view name) const {
+    int64_t i = type->indexOf(name);
+    return i >= 0 ? type->propertyAt(i) : findOpen(name);
+}
+
+Place DataObjectImpl::place(unsigned int index) const {
+    size_t declared = type->layout.size();
+    if (index < declared) {
+        return Place{const_cast<DataObjectImpl*>(this), type->propertyAt(index)};
+    }
+    if (open && index - declared < open->properties.size()) {
+        return Place{const_cast<DataObjectImpl*>(this), open->properties[index - declared]};
+    }
+    throw SDOIndexOutOfRangeException(
+        "Property index " + std::to_string(index) + " out of range for type " +
+        type->qualifiedName() + " (" +
+        std::to_string(declared + (open ? open->properties.size() : 0)) + " properties)");
+}
+
+Place DataObjectImpl::place(const Property& property, Mode mode) const {
+    auto* self = const_cast<DataObjectImpl*>(this);
+    const PropertyImpl& p = PropertyImpl::of(property);
+    if (type->indexOf(p) >= 0) {
+        return Place{self, &p};
+    }
+    if (open &&
+        std::find(open->properties.begin(), open->properties.end(), &p) != open->properties.end()) {
+        return Place{self, &p};
+    }
+    if (const PropertyImpl* same = findInstance(p.name)) {
+        return Place{self, same};
+    }
+    if (type->isOpenType()) {
+        if (mode == Mode::Write) {
+            self->slotForWrite(p);
+        }
+        return Place{self, &p};
+    }
+    propertyNotFound(p.name);
+}
+
+Place DataObjectImpl::place(std::string_view path, Mode mode, const Scalar* forValue) const {
+    auto* cur = const_cast<DataObjectImpl*>(this);
+    std::string_view rest = path;
+    if (!rest.empty() && rest.front() == '/') {
+        while (cur->container) {
+            cur = cur->container;
+        }
+        rest.remove_prefix(1);
+    }
+    if (rest.empty()) {
+        if (const PropertyImpl* vp = cur->valueProperty()) {
+            return Place{cur, vp};
+        }
+        if (cur->type->sequenced) {
+            return Place{cur, nullptr, -1, true};
+        }
+        pathNotFound(path, "type " + cur->type->qualifiedName() + " has no value of its own");
+    }
+    for (;;) {
+        size_t slash = rest.find('/');
+        std::string_view step = rest.substr(0, slash);
+        bool last = slash == std::string_view::npos;
+        rest = last ? std::string_view() : rest.substr(slash + 1);
+        if (step == "..") {
+            if (!cur->container) {
+                pathNotFound(path, "an object of type " + cur->type->qualifiedName() +
+                                       " has no container");
+            }
+            if (last) {
+                pathNotFound(path, "it ends at a data object, not a property");
+            }
+            cur = cur->container;
+            continue;
+        }
+        if (!step.empty() && step.front() == '@') {
+            step.remove_prefix(1);
+        }
+        if (step.empty()) {
+            pathNotFound(path, "empty step");
+        }
+        std::string_view name = step;
+        int64_t index = -1;
+        std::string_view queryName, queryValue;
+        bool query = false;
+        if (step.back() == ']') {
+            size_t open = step.find('[');
+            if (open == std::string_view::npos || open == 0) {
+                pathNotFound(path, "bad step " + std::string(step));
+            }
+            std::string_view inner = step.substr(open + 1, step.size() - open - 2);
+            name = step.substr(0, open);
+            if (allDigits(inner)) {
+                size_t n = digitsValue(inner);
+                if (n == 0) {
+                    pathNotFound(path, "list positions in [] count from 1");
+                }
+                index = static_cast<int64_t>(n - 1);
+            } else {
+                size_t eq = inner.find('=');
+                if (eq == std::string_view::npos) {
+                    pathNotFound(path, "bad step " + std::string(step));
+                }
+                query = true;
+                queryName = trimQuotes(inner.substr(0, eq));
+                queryValue = trimQuotes(inner.substr(eq + 1));
+            }
+        } else {
+            size_t dot = step.rfind('.');
+            if (dot != std::string_view::npos && dot > 0 && allDigits(step.substr(dot + 1)) &&
+                !cur->findInstance(step)) {
+                name = step.substr(0, dot);
+                index = static_cast<int64_t>(digitsValue(step.substr(dot + 1)));
+            }
+        }
+        const PropertyImpl* p = cur->findInstance(name);
+        if (!p) {
+            bool openType = cur->type->isOpenType();
+            if (last && openType && mode == Mode::Write && index < 0 && !query) {
+                return Place{cur, forValue
+                                      ? &cur->openFor(name, *forValue, false)
+                                      : &cur->addOpen(name, cur->factoryImpl().openDataObjectType(),
+                                                      true, true, true)};
+            }
+            if (openType && mode == Mode::Tolerant) {
+                return Place{};
+            }
+            cur->propertyNotFound(name);
+        }
+        if (!p->many && index > 0) {
+            throw SDOIndexOutOfRangeException(
+                "Index " + std::to_string(index) + " out of range for single-valued property " +
+                p->name + " of type " + p->containingType->qualifiedName());
+        }
+        if (!p->many) {
+            index = -1;
+        }
+        if (query) {
+            if (storageOf(*p) != Kind::DataObject) {
+                pathNotFound(path, "property " + p->name + " does not hold data objects");
+            }
+            const Slot* s = cur->slotFor(*p);
+            index = -2;
+            if (s && p->many && s->list) {
+                for (size_t i = 0; i < s->list->items.size(); ++i) {
+                    auto* element = of(s->list->items[i].object.get());
+                    if (element) {
+                        const PropertyImpl* qp = element->findInstance(queryName);
+                        if (qp && !qp->many && element->isSet(Place{element, qp}) &&
+                            element->getString(Place{element, qp}) == queryValue) {
+                            index = static_cast<int64_t>(i);
+                            break;
+                        }
+                    }
+                }
+            } else if (s && !p->many && s->value.object) {
+                auto* element = of(s->value.object.get());
+                const PropertyImpl* qp = element->findInstance(queryName);
+                if (qp && !qp->many && element->isSet(Place{element, qp}) &&
+                    element->getString(Place{element, qp}) == queryValue) {
+                    index = -1;
+                }
+            }
+            if (index == -2) {
+                if (mode == Mode::Tolerant) {
+                    return Place{};
+                }
+                pathNotFound(path, "no element of " + p->name + " has " + std::string(queryName) +
+                                       "=" + std::string(queryValue));
+            }
+        }
+        if (last) {
+            return Place{cur, p, index};
+        }
+        if (storageOf(*p) != Kind::DataObject) {
+            pathNotFound(path, "property " + p->name + " of type " + cur->type->qualifiedName() +
+                                   " does not hold data objects");
+        }
+        if (p->many && index < 0) {
+            pathNotFound(path, "property " + p->name + " is many-valued: give an index");
+        }
+        const Slot* s = cur->slotFor(*p);
+        DataObjectImpl* next = nullptr;
+        if (p->many) {
+            if (!s || !s->list || static_cast<size_t>(index) >= s->list->items.size()) {
+                if (mode == Mode::Tolerant) {
+                    return Place{};
+                }
+                throw SDOIndexOutOfRangeException(
+                    "Index " + std::to_string(index) + " out of range for the list of property " +
+                    p->name + " of type " + cur->type->qualifiedName() + " (size " +
+                    std::to_string(s && s->list ? s->list->items.size() : 0) + ")");
+            }
+            next = of(s->list->items[index].object.get());
+        } else if (s && s->value.isSet) {
+            next = of(s->value.object.get());
+        }
+        if (!next) {
+            if (mode == Mode::Tolerant) {
+                return Place{};
+            }
+            pathNotFound(path, "property " + p->name + " of type " + cur->type->qualifiedName() +
+                                   " is not set");
+        }
+        cur = next;
+    }
+}
+
+const PropertyImpl* DataObjectImpl::valueProperty() const {
+    for (const Property* q : type->layout) {
+        if (q->getXMLInfo().kind == PropertyXMLInfo::Text) {
+            return &PropertyImpl::of(*q);
+        }
+    }
+    int64_t i = type->indexOf("value");
+    if (i >= 0) {
+        const PropertyImpl* p = type->propertyAt(i);
+        if (!p->many && storageOf(*p) != Kind::DataObject) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// ---- slots ----
+
+const Slot* DataObjectImpl::slotFor(const PropertyImpl& p) const {
+    int64_t i = type->indexOf(p);
+    if (i >= 0) {
+        return static_cast<size_t>(i) < slots.size() ? &slots[i] : nullptr;
+    }
+    if (open) {
+        for (size_t k = 0; k < open->properties.size(); ++k) {
+            if (open->properties[k] == &p) {
+                return &open->slots[k];
+            }
+        }
+    }
+    return nullptr;
+}
+
+void DataObjectImpl::keepFactoryOf(const TypeImpl& t) {
+    if (t.factory != factory.get()) {
+        DataFactoryPtr f(t.factory);
+        if (std::find(open->factories.begin(), open->factories.end(), f) == open->factories.end()) {
+            open->factories.push_back(f);
+        }
+    }
+}
+
+Slot& DataObjectImpl::slotForWrite(const PropertyImpl& p) {
+    int64_t i = type->indexOf(p);
+    if (i >= 0) {
+        if (static_cast<size_t>(i) >= slots.size()) {
+            slots.resize(type->layout.size());
+        }
+        return slots[i];
+    }
+    if (open) {
+        for (size_t k = 0; k < open->properties.size(); ++k) {
+            if (open->properties[k] == &p) {
+                return open->slots[k];
+            }
+        }
+    }
+    if (!type->isOpenType()) {
+        propertyNotFound(p.name);
+    }
+    if (!open) {
+        open = std::make_unique<OpenContent>();
+    }
+    open->properties.push_back(&p);
+    open->slots.emplace_back();
+    keepFactoryOf(*p.containingType);
+    keepFactoryOf(*p.type);
+    return open->slots.back();
+}
+
+const PropertyImpl& DataObjectImpl::addOpen(std::string_view name, const TypeImpl& t, bool many,
+                                            bool containment, bool provisional) {
+    if (!type->isOpenType()) {
+        throw SDOUnsupportedOperationException("Type " + type->qualifiedName() +
+                                               " is not open: cannot add property " +
+                                               std::string(name));
+    }
+    if (!open) {
+        open = std::make_unique<OpenContent>();
+    }
+    auto p =
+        std::make_unique<PropertyImpl>(std::string(name), &t, type, many, false, containment, true);
+    p->provisional = provisional;
+    open->properties.push_back(p.get());
+    open->slots.emplace_back();
+    open->owned.push_back(std::move(p));
+    keepFactoryOf(t);
+    return *open->owned.back();
+}
+
+const PropertyImpl& DataObjectImpl::openFor(std::string_view name, const Scalar& value, bool many) {
+    if (value.kind == Kind::DataObject) {
+        const TypeImpl& t =
+            value.object ? *of(value.object)->type : factoryImpl().openDataObjectType();
+        return addOpen(name, t, many, true, false);
+    }
+    return addOpen(name, factoryImpl().builtin(builtinKindOf(value.kind)), many, false, false);
+}
+
+DataObjectListImpl& DataObjectImpl::listFor(const PropertyImpl& p) {
+    Slot& s = slotForWrite(p);
+    if (!s.list) {
+        s.list = std::make_unique<DataObjectListImpl>(this, &p);
+    }
+    return *s.list;
+}
+
+SequenceImpl* DataObjectImpl::sequenceForWrite() {
+    if (!type->sequenced) {
+        return nullptr;
+    }
+    if (!sequence) {
+        sequence = std::make_unique<SequenceImpl>(this);
+    }
+    return sequence.get();
+}
+
+// ---- reading ----
+
+const Value* DataObjectImpl::storedValue(const Place& at) const {
+    const PropertyImpl& p = *at.property;
+    const Slot* s = at.object->slotFor(p);
+    if (at.listIndex >= 0) {
+        if (!s || !s->list) {
+            throw SDOIndexOutOfRangeException("Index " + std::to_string(at.listIndex) +
+                                              " out of range for the list of property " + p.name +
+                                              " of type " + p.containingType->qualifiedName() +
+                                              " (size 0)");
+        }
+        s->list->check(static_cast<size_t>(at.listIndex));
+        return &s->list->items[at.listIndex];
+    }
+    if (p.many) {
+        manyValued(p);
+    }
+    return s && s->value.isSet ? &s->value : nullptr;
+}
+
+template <class R>
+R DataObjectImpl::get(const Place& at) const {
+    if (at.sequenceText) {
+        std::string text = at.object->sequence ? at.object->sequence->allText() : std::string();
+        Value v;
+        v.text = text;
+        return readAs<R>(v, Kind::Text, nullptr);
+    }
+    const PropertyImpl& p = *at.property;
+    const Value* v = storedValue(at);
+    return readAs<R>(v ? *v : p.defaultValue, storageOf(p), &p);
+}
+
+template bool DataObjectImpl::get<bool>(const Place&) const;
+template char DataObjectImpl::get<char>(const Place&) const;
+template wchar_t DataObjectImpl::get<wchar_t>(const Place&) const;
+template int16_t DataObjectImpl::get<int16_t>(const Place&) const;
+template int32_t DataObjectImpl::get<int32_t>(const Place&) const;
+template int64_t DataObjectImpl::get<int64_t>(const Place&) const;
+template float DataObjectImpl::get<float>(const Place&) const;
+template double DataObjectImpl::get<double>(const Place&) const;
+template SDODate DataObjectImpl::get<SDODate>(const Place&) const;
+template std::string DataObjectImpl::get<std::string>(const Place&) const;
+
+const char* DataObjectImpl::getCString(const Place& at) const {
+    DataObjectImpl* o = at.object;
+    if (at.sequenceText) {
+        o->scratch = o->sequence ? o->sequence->allText() : std::string();
+        return o->scratch.c_str();
+    }
+    const PropertyImpl& p = *at.property;
+    auto* v = const_cast<Value*>(storedValue(at));
+    if (!v) {
+        if (storageOf(p) == Kind::DataObject) {
+            readCString(const_cast<Value&>(p.defaultValue), Kind::DataObject, o->scratch, &p);
+        }
+        return p.defaultText.c_str();
+    }
+    return readCString(*v, storageOf(p), o->scratch, &p);
+}
+
+std::string DataObjectImpl::getString(const Place& at) const {
+    if (at.sequenceText) {
+        return at.object->sequence ? at.object->sequence->allText() : std::string();
+    }
+    const PropertyImpl& p = *at.property;
+    const Value* v = storedValue(at);
+    if (!v && storageOf(p) != Kind::DataObject) {
+        return p.defaultText;
+    }
+    return readAs<std::string>(v ? *v : p.defaultValue, storageOf(p), &p);
+}
+
+DataObjectPtr DataObjectImpl::getObject(const Place& at) const {
+    if (!at.object) {
+        return DataObjectPtr();
+    }
+    if (at.sequenceText) {
+        throw SDOInvalidConversionException("Cannot convert String to DataObject for the text of "
+                                            "type " +
+                                            at.object->type->qualifiedName());
+    }
+    const PropertyImpl& p = *at.property;
+    if (storageOf(p) != Kind::DataObject) {
+        std::string unused;
+        convert(p.defaultValue.view(storageOf(p)), Kind::DataObject, Type::DataObjectType, unused,
+                &p);
+    }
+    const Value* v = storedValue(at);
+    return v ? v->object : DataObjectPtr();
+}
+
+unsigned int DataObjectImpl::getBytes(const Place& at, char* buffer, unsigned int max) const {
+    if (at.sequenceText) {
+        Value v;
+        v.text = getString(at);
+        return readBytes(v, Kind::Text, buffer, max, nullptr);
+    }
+    const Value* v = storedValue(at);
+    return readBytes(v ? *v : at.property->defaultValue, storageOf(*at.property), buffer, max,
+                     at.property);
+}
+
+unsigned int DataObjectImpl::getLength(const Place& at) const {
+    if (at.sequenceText) {
+        return static_cast<unsigned int>(getString(at).size());
+    }
+    const Value* v = storedValue(at);
+    return v ? lengthOf(*v, storageOf(*at.property), at.property) : 0;
+}
+
+bool DataObjectImpl::isSet(const Place& at) const {
+    if (!at.object) {
+        return false;
+    }
+    DataObjectImpl* o = at.object;
+    if (at.sequenceText) {
+        return o->sequence && std::any_of(o->sequence->items.begin(), o->sequence->items.end(),
+                                          [](const SequenceImpl::Item& i) { return !i.property; });
+    }
+    const Slot* s = o->slotFor(*at.property);
+    if (at.listIndex >= 0) {
+        return s && s->list && static_cast<size_t>(at.listIndex) < s->list->items.size();
+    }
+    if (at.property->many) {
+        return s && s->list && !s->list->items.empty();
+    }
+    return s && s->value.isSet;
+}
+
+// ---- writing ----
+
+void DataObjectImpl::checkNoCycle(const DataObjectImpl* child) const {
+    for (const DataObjectImpl* a = this; a; a = a->container) {
+        if (a == child) {
+            throw SDOUnsupportedOperationException(
+                "A data object of type " + child->type->qualifiedName() +
+                " cannot contain itself or one of its containers");
+        }
+    }
+}
+
+void DataObjectImpl::set(const Place& at, const Scalar& value) {
+    DataObjectImpl* o = at.object;
+    if (at.sequenceText) {
+        SequenceImpl* seq = o->sequenceForWrite();
+        std::string text;
+        convert(value, Kind::Text, Type::StringType, text, nullptr);
+        seq->items.erase(std::remove_if(seq->items.begin(), seq->items.end(),
+                                        [](const SequenceImpl::Item& i) { return !i.property; }),
+                         seq->items.end());
+        seq->items.push_back(SequenceImpl::Item{nullptr, std::move(text)});
+        return;
+    }
+    const PropertyImpl& p = *at.property;
+    if (p.readOnly) {
+        throw SDOUnsupportedOperationException("Property " + p.name + " of type " +
+                                               p.containingType->qualifiedName() + " is read-only");
+    }
+    if (at.listIndex >= 0) {
+        o->listFor(p).setAt(static_cast<size_t>(at.listIndex), value);
+        return;
+    }
+    if (p.many) {
+        manyValued(p);
+    }
+    o->setSingle(p, value);
+}
+
+void DataObjectImpl::setSingle(const PropertyImpl& p, const Scalar& value) {
+    if (storageOf(p) == Kind::DataObject) {
+        if (value.kind != Kind::DataObject) {
+            std::string unused;
+            convert(value, Kind::DataObject, Type::DataObjectType, unused, &p);
+        }
+        setObject(p, of(value.object));
+        return;
+    }
+    Slot& s = slotForWrite(p);
+    bool was = s.value.isSet;
+    store(s.value, storageOf(p), typeEnumOf(p), value, &p);
+    if (!was && type->sequenced) {
+        sequenceForWrite()->valueSet(&p);
+    }
+}
+
+void DataObjectImpl::setObject(const PropertyImpl& p, DataObjectImpl* value) {
+    DataObjectPtr keep(value);
+    if (p.containment && value) {
+        const Slot* current = slotFor(p);
+        if (current && current->value.isSet && current->value.object.get() == value) {
+            return;
+        }
+        checkNoCycle(value);
+        value->detach();
+    }
+    Slot& s = slotForWrite(p);
+    bool was = s.value.isSet;
+    DataObjectPtr old = std::move(s.value.object);
+    s.value.object = keep;
+    s.value.isSet = true;
+    if (p.containment && value) {
+        value->container = this;
+        value->containmentProperty = &p;
+    }
+    if (old && old.get() != value && of(old.get())->container == this) {
+        of(old.get())->container = nullptr;
+        of(old.get())->containmentProperty = nullptr;
+    }
+    if (!was && type->sequenced) {
+        sequenceForWrite()->valueSet(&p);
+    }
+}
+
+void DataObjectImpl::unsetProperty(const PropertyImpl& p) {
+    auto* s = const_cast<Slot*>(slotFor(p));
+    if (!s) {
+        return;
+    }
+    if (p.many) {
+        if (s->list) {
+            s->list->removeAll();
+        }
+        return;
+    }
+    if (!s->value.isSet) {
+        return;
+    }
+    DataObjectPtr old = std::move(s->value.object);
+    if (old && of(old.get())->container == this) {
+        of(old.get())->container = nullptr;
+        of(old.get())->containmentProperty = nullptr;
+    }
+    s->value.isSet = false;
+    s->value.text.clear();
+    s->value.n = Number{};
+    if (sequence) {
+        sequence->valueUnset(&p);
+    }
+}
+
+void DataObjectImpl::unset(const Place& at) {
+    DataObjectImpl* o = at.object;
+    if (!o) {
+        return;
+    }
+    if (at.sequenceText) {
+        if (o->sequence) {
+            auto& items = o->sequence->items;
+            items.erase(std::remove_if(items.begin(), items.end(),
+                                       [](const SequenceImpl::Item& i) { return !i.property; }),
+                        items.end());
+        }
+        return;
+    }
+    const PropertyImpl& p = *at.property;
+    if (p.readOnly) {
+        throw SDOUnsupportedOperationException("Property " + p.name + " of type " +
+                                               p.containingType->qualifiedName() + " is read-only");
+    }
+    if (at.listIndex >= 0) {
+        o->listFor(p).removeAt(static_cast<size_t>(at.listIndex));
+        return;
+    }
+    o->unsetProperty(p);
+}
+
+DataObjectList& DataObjectImpl::getList(const Place& at) {
+    if (at.sequenceText || !at.property->many || at.listIndex >= 0) {
+        throw SDOUnsupportedOperationException(
+            at.sequenceText ? "The text of a data object is not a list"
+                            : "Property " + at.property->name + " of type " +
+                                  at.property->containingType->qualifiedName() +
+                                  (at.listIndex >= 0 ? ": a list element is not a list"
+                                                     : " is single-valued: it has no list"));
+    }
+    return at.object->listFor(*at.property);
+}
+
+DataObjectPtr DataObjectImpl::createDataObject(const Place& at) {
+    if (at.sequenceText || storageOf(*at.property) != Kind::DataObject) {
+        throw SDOUnsupportedOperationException(
+            "Cannot create a data object for " +
+            (at.sequenceText ? std::string("the text of a data object")
+                             : "property " + at.property->name + ": its type " +
+                                   at.property->type->qualifiedName() + " is a data type"));
+    }
+    const PropertyImpl& p = *at.property;
+    DataObjectPtr child = p.type->factory->create(*p.type);
+    Scalar value = objectScalar(child);
+    if (at.listIndex >= 0) {
+        set(at, value);
+    } else if (p.many) {
+        DataObjectListImpl& list = at.object->listFor(p);
+        list.insertAt(list.items.size(), value);
+    } else {
+        set(at, value);
+    }
+    return child;
+}
+
+// ---- public interface ----
+
+const Type& DataObject::getType() const {
+    return *impl(this)->type;
+}
+
+Type::Types DataObject::getTypeEnum() const {
+    return impl(this)->type->typeEnum;
+}
+
+DataFactoryPtr DataObject::getDataFactory() const {
+    return impl(this)->factory;
+}
+
+DataObjectPtr DataObject::getContainer() const {
+    return DataObjectPtr(impl(this)->container);
+}
+
+const Property& DataObject::getContainmentProperty() const {
+    const DataObjectImpl* o = impl(this);
+    if (!o->containmentProperty) {
+        throw SDOPropertyNotFoundException("The data object of type " + o->type->qualifiedName() +
+                                           " has no container");
+    }
+    return *o->containmentProperty;
+}
+
+DataObjectPtr DataObject::getRootObject() {
+    DataObjectImpl* o = impl(this);
+    while (o->container) {
+        o = o->container;
+    }
+    return DataObjectPtr(o);
+}
+
+void DataObject::detach() {
+    DataObjectImpl* o = impl(this);
+    DataObjectImpl* c = o->container;
+    if (!c) {
+        return;
+    }
+    DataObjectPtr keep(o);
+    const PropertyImpl& p = *o->containmentProperty;
+    if (p.many) {
+        DataObjectListImpl& list = c->listFor(p);
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            if (list.items[i].object.get() == o) {
+                list.removeAt(i);
+                break;
+            }
+        }
+    } else {
+        c->unsetProperty(p);
+    }
+    o->container = nullptr;
+    o->containmentProperty = nullptr;
+}
+
+PropertyList DataObject::getInstanceProperties() const {
+    const DataObjectImpl* o = impl(this);
+    std::vector<const Property*> all(o->type->layout);
+    if (o->open) {
+        all.insert(all.end(), o->open->properties.begin(), o->open->properties.end());
+    }
+    return PropertyList(std::move(all));
+}
+
+const Property& DataObject::getInstanceProperty(std::string_view name) const {
+    const Property* p = findInstanceProperty(name);
+    if (!p) {
+        impl(this)->propertyNotFound(name);
+    }
+    return *p;
+}
+
+const Property* DataObject::findInstanceProperty(std::string_view name) const {
+    return impl(this)->findInstance(name);
+}
+
+unsigned int DataObject::getPropertyIndex(const Property& property) const {
+    const DataObjectImpl* o = impl(this);
+    const PropertyImpl* p = o->place(property, Mode::Read).property;
+    int64_t i = o->type->indexOf(*p);
+    if (i >= 0) {
+        return static_cast<unsigned int>(i);
+    }
+    if (o->open) {
+        auto at = std::find(o->open->properties.begin(), o->open->properties.end(), p);
+        if (at != o->open->properties.end()) {
+            return static_cast<unsigned int>(o->type->layout.size() +
+                                             (at - o->open->properties.begin()));
+        }
+    }
+    o->propertyNotFound(p->name);
+}
+
+const Property& DataObject::getProperty(const char* path) const {
+    Place at = impl(this)->place(pathOf(path), Mode::Read);
+    if (!at.property) {
+        pathNotFound(path, "the empty path designates the text of the object");
+    }
+    return *at.property;
+}
+
+const Property& DataObject::getProperty(unsigned int propertyIndex) const {
+    return *impl(this)->place(propertyIndex).property;
+}
+
+const Property& DataObject::defineOpenProperty(const std::string& name, const Type& type,
+                                               bool isMany, bool isContainment) {
+    DataObjectImpl* o = impl(this);
+    const TypeImpl& t = TypeImpl::of(type);
+    if (const PropertyImpl* existing = o->findInstance(name)) {
+        if (existing->provisional && existing->openContent) {
+            const Slot* s = o->slotFor(*existing);
+            if (!s || !s->list || s->list->items.empty()) {
+                auto& p = const_cast<PropertyImpl&>(*existing);
+                p.define(&t, isMany, false, isContainment);
+                p.provisional = false;
+                o->keepFactoryOf(t);
+                return p;
+            }
+        }
+        if (existing->type != &t && !existing->type->equals(t)) {
+            throw SDOUnsupportedOperationException(
+                "Property " + name + " of type " + o->type->qualifiedName() +
+                " already exists with type " + existing->type->qualifiedName());
+        }
+        if (existing->many != isMany) {
+            throw SDOUnsupportedOperationException("Property " + name + " of type " +
+                                                   o->type->qualifiedName() +
+                                                   " already exists with another multiplicity");
+        }
+        return *existing;
+    }
+    return o->addOpen(name, t, isMany, isContainment, false);
+}
+
+SequencePtr DataObject::getSequence() {
+    return impl(this)->sequenceForWrite();
+}
+
+#define COMMONJ_SDO_BY_ADDRESS(RESULT, NAME, CONST, MODE, BODY)                                    \
+    RESULT DataObject::NAME(const char* path) CONST {                                              \
+        DataObjectImpl* o = impl(this);                                                            \
+        Place at = o->place(pathOf(path), MODE);                                                   \
+        BODY;                                                                                      \
+    }                                                                                              \
+    RESULT DataObject::NAME(const std::string& path) CONST {                                       \
+        DataObjectImpl* o = impl(this);                                                            \
+        Place at = o->place(std::string_view(path), MODE);                                         \
+        BODY;                                                                                      \
+    }                                                                                              \
+    RESULT DataObject::NAME(unsigned int propertyIndex) CONST {                                    \
+        DataObjectImpl* o = impl(this);                                                            \
+        Place at = o->place(propertyIndex);                                                        \
+        BODY;                                                                                      \
+    }                                                                                              \
+    RESULT DataObject::NAME(const Property& property) CONST {                                      \
+        DataObjectImpl* o = impl(this);                                                            \
+        Place at = o->place(property, MODE);                                                       \
+        BODY;                                                                                      \
+    }
+
+COMMONJ_SDO_BY_ADDRESS(bool, isSet, const, Mode::Tolerant, return o->isSet(at))
+COMMONJ_SDO_BY_ADDRESS(void, unset, , Mode::Tolerant, o->unset(at))
+COMMONJ_SDO_BY_ADDRESS(DataObjectList&, getList, , Mode::Write, return o->getList(at))
+COMMONJ_SDO_BY_ADDRESS(unsigned int, getLength, const, Mode::Read, return o->getLength(at))
+
+#define COMMONJ_SDO_CREATE(ADDRESS, PLACE)                                                         \
+    DataObjectPtr DataObject::createDataObject(ADDRESS) {                                          \
+        DataObjectImpl* o = impl(this);                                                            \
+        Scalar intent = objectScalar(DataObjectPtr());                                             \
+        (void)intent;                                                                              \
+        return o->createDataObject(PLACE);                                                         \
+    }
+COMMONJ_SDO_CREATE(const char* path, o->place(pathOf(path), Mode::Write, &intent))
+COMMONJ_SDO_CREATE(const std::string& path, o->place(std::string_view(path), Mode::Write, &intent))
+COMMONJ_SDO_CREATE(unsigned int propertyIndex, o->place(propertyIndex))
+COMMONJ_SDO_CREATE(const Property& property, o->place(property, Mode::Write))
+#undef COMMONJ_SDO_CREATE
+
+#define COMMONJ_SDO_BYTES(ADDRESS, PLACE, WRITE_PLACE)                                             \
+    unsigned int DataObject::getBytes(ADDRESS, char* buffer, unsigned int max) const {             \
+        DataObjectImpl* o = impl(this);                                                            \
+        return o->getBytes(PLACE, buffer, max);                                                    \
+    }                                                                                              \
+    void DataObject::setBytes(ADDRESS, const char* value, unsigned int length) {                   \
+        DataObjectImpl* o = impl(this);                                                            \
+        Scalar v = bytesScalar(value, length);                                                     \
+        o->set(WRITE_PLACE, v);                                                                    \
+    }
+COMMONJ_SDO_BYTES(const char* path, o->place(pathOf(path), Mode::Read),
+                  o->place(pathOf(path), Mode::Write, &v))
+COMMONJ_SDO_BYTES(const std::string& path, o->place(std::string_view(path), Mode::Read),
+                  o->place(std::string_view(path), Mode::Write, &v))
+COMMONJ_SDO_BYTES(unsigned int propertyIndex, o->place(propertyIndex), o->place(propertyIndex))
+COMMONJ_SDO_BYTES(const Property& property, o->place(property, Mode::Read),
+                  o->place(property, Mode::Write))
+#undef COMMONJ_SDO_BYTES
+
+// Getter and setter of one kind in the four address forms.
+#define COMMONJ_SDO_KIND(KIND, R, P, GET_MODE, READ, SCALAR)                                       \
+    R DataObject::get##KIND(const char* path) const {                                              \
+        DataObjectImpl* o = impl(this);                                                            \
+        Place at = o->place(pathOf(path), GET_MODE);                                               \
+        return READ;                                                                               \
+    }                                                                                              \
+    R DataObject::get##KIND(const std::string& path) const {                                       \
+        DataObjectImpl* o = impl(this);                                                            \
+        Place at = o->place(std::string_view(path), GET_MODE);                                     \
+        return READ;                                                                               \
+    }                                                                                              \
+    R DataObject::get##KIND(unsigned int propertyIndex) const {                                    \
+        DataObjectImpl* o = impl(this);                                                            \
+        Place at = o->place(propertyIndex);                                                        \
+        return READ;                                                                               \
+    }                                                                                              \
+    R DataObject::get##KIND(const Property& property) const {                                      \
+        DataObjectImpl* o = impl(this);                                                            \
+        Place at = o->place(property, GET_MODE);                                                   \
+        return READ;                                                                               \
+    }                                                                                              \
+    void DataObject::set##KIND(const char* path, P value) {                                        \
+        DataObjectImpl* o = impl(this);                                                            \
+        Scalar v = SCALAR;                                                                         \
+        o->set(o->place(pathOf(path), Mode::Write, &v), v);                                        \
+    }                                                                                              \
+    void DataObject::set##KIND(const std::string& path, P value) {                                 \
+        DataObjectImpl* o = impl(this);                                                            \
+        Scalar v = SCALAR;                                                                         \
+        o->set(o->place(std::string_view(path), Mode::Write, &v), v);                              \
+    }                                                                                              \
+    void DataObject::set##KIND(unsigned int propertyIndex, P value) {                              \
+        DataObjectImpl* o = impl(this);                                                            \
+        Scalar v = SCALAR;                                                                         \
+        o->set(o->place(propertyIndex), v);                                                        \
+    }                                                                                              \
+    void DataObject::set##KIND(const Property& property, P value) {                                \
+        DataObjectImpl* o = impl(this);                                                            \
+        Scalar v = SCALAR;                                                                         \
+        o->set(o->place(property, Mode::Write), v);                                                \
+    }
+
+COMMONJ_SDO_KIND(Boolean, bool, bool, Mode::Read, o->get<bool>(at), Access<bool>::scalar(value))
+COMMONJ_SDO_KIND(Byte, char, char, Mode::Read, o->get<char>(at), Access<char>::scalar(value))
+COMMONJ_SDO_KIND(Character, wchar_t, wchar_t, Mode::Read, o->get<wchar_t>(at),
+                 Access<wchar_t>::scalar(value))
+COMMONJ_SDO_KIND(Short, int16_t, int16_t, Mode::Read, o->get<int16_t>(at),
+                 Access<int16_t>::scalar(value))
+COMMONJ_SDO_KIND(Integer, int32_t, int32_t, Mode::Read, o->get<int32_t>(at),
+                 Access<int32_t>::scalar(value))
+COMMONJ_SDO_KIND(Long, int64_t, int64_t, Mode::Read, o->get<int64_t>(at),
+                 Access<int64_t>::scalar(value))
+COMMONJ_SDO_KIND(Float, float, float, Mode::Read, o->get<float>(at), Access<float>::scalar(value))
+COMMONJ_SDO_KIND(Double, double, double, Mode::Read, o->get<double>(at),
+                 Access<double>::scalar(value))
+COMMONJ_SDO_KIND(Date, SDODate, const SDODate&, Mode::Read, o->get<SDODate>(at),
+                 Access<SDODate>::scalar(value))
+COMMONJ_SDO_KIND(CString, const char*, const char*, Mode::Read, o->getCString(at),
+                 textScalar(value, ""))
+COMMONJ_SDO_KIND(String, std::string, const std::string&, Mode::Read, o->getString(at),
+                 Scalar::ofText(value))
+COMMONJ_SDO_KIND(DataObject, DataObjectPtr, DataObjectPtr, Mode::Tolerant, o->getObject(at),
+                 objectScalar(value))
+
+#undef COMMONJ_SDO_KIND
+#undef COMMONJ_SDO_BY_ADDRESS
+
+} // namespace sdo
+} // namespace commonj

@@ -1,0 +1,176 @@
+// Internal: the data behind a DataObject, its lists and its sequence.
+#ifndef COMMONJ_SDO_DATAOBJECTIMPL_H
+#define COMMONJ_SDO_DATAOBJECTIMPL_H
+
+#include "commonj/sdo/DataFactoryImpl.h"
+#include "commonj/sdo/DataObject.h"
+#include "commonj/sdo/DataObjectList.h"
+#include "commonj/sdo/Sequence.h"
+#include "commonj/sdo/TypeImpl.h"
+#include "commonj/sdo/Value.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace commonj {
+namespace sdo {
+
+class DataObjectImpl;
+
+class DataObjectListImpl : public DataObjectList {
+public:
+    DataObjectListImpl(DataObjectImpl* owner, const PropertyImpl* property)
+        : owner(owner), property(property) {}
+    ~DataObjectListImpl();
+
+    static DataObjectListImpl& of(DataObjectList& l) { return static_cast<DataObjectListImpl&>(l); }
+    static const DataObjectListImpl& of(const DataObjectList& l) {
+        return static_cast<const DataObjectListImpl&>(l);
+    }
+
+    /// Throws SDOIndexOutOfRangeException unless index < size (index <= size when allowEnd).
+    void check(size_t index, bool allowEnd = false) const;
+    void insertAt(size_t index, const Scalar& value);
+    void setAt(size_t index, const Scalar& value);
+    DataObjectPtr removeAt(size_t index);
+    void removeAll();
+    /// Settles the type of a provisional open-content list from its first value.
+    void settleType(const Scalar& value);
+
+    DataObjectImpl* owner;
+    const PropertyImpl* property;
+    std::vector<Value> items;
+};
+
+class SequenceImpl : public Sequence {
+public:
+    explicit SequenceImpl(DataObjectImpl* owner) : owner(owner) {}
+
+    static const SequenceImpl& of(const Sequence& s) { return static_cast<const SequenceImpl&>(s); }
+    static SequenceImpl& of(Sequence& s) { return static_cast<SequenceImpl&>(s); }
+
+    struct Item {
+        const PropertyImpl* property; // null for text
+        std::string text;
+    };
+
+    void check(size_t index) const;
+    /// The item of the listIndex-th value of a property, or -1.
+    int64_t itemOf(const PropertyImpl* p, size_t listIndex) const;
+    size_t listIndexOf(size_t item) const;
+    /// Reads an item's value in place (text items read as a text value).
+    Scalar valueOf(size_t index, Value*& stored) const;
+
+    // Hooks called by the object and its lists.
+    void valueSet(const PropertyImpl* p) { items.push_back(Item{p, std::string()}); }
+    void valueUnset(const PropertyImpl* p);
+    void valueInserted(const PropertyImpl* p, size_t listIndex, size_t newSize);
+    void valueRemoved(const PropertyImpl* p, size_t listIndex);
+
+    std::string allText() const;
+
+    DataObjectImpl* owner;
+    std::vector<Item> items;
+};
+
+/// One declared or open-content property's value: a single value or a list.
+struct Slot {
+    Value value;
+    std::unique_ptr<DataObjectListImpl> list;
+};
+
+class DataObjectImpl : public DataObject {
+public:
+    DataObjectImpl(DataFactoryImpl* factory, const TypeImpl* type);
+    ~DataObjectImpl() override;
+
+    static DataObjectImpl* of(DataObject* d) { return static_cast<DataObjectImpl*>(d); }
+    static const DataObjectImpl* of(const DataObject* d) {
+        return static_cast<const DataObjectImpl*>(d);
+    }
+
+    /// Where a getter or setter acts: a property of an object, maybe one list element, or
+    /// the text of a sequenced object (property null, sequenceText true).
+    struct Place {
+        DataObjectImpl* object = nullptr;
+        const PropertyImpl* property = nullptr;
+        int64_t listIndex = -1;
+        bool sequenceText = false;
+    };
+
+    enum class Mode {
+        Read,     ///< every step must exist
+        Tolerant, ///< an unset step yields a place with no object (getDataObject, isSet)
+        Write     ///< an undeclared last step on an open type becomes open content
+    };
+
+    Place place(unsigned int index) const;
+    Place place(const Property& p, Mode mode) const;
+    /// `forValue` gives the kind (and object) of a value being written, for open content.
+    Place place(std::string_view path, Mode mode, const Scalar* forValue = nullptr) const;
+
+    const Slot* slotFor(const PropertyImpl& p) const;
+    Slot& slotForWrite(const PropertyImpl& p);
+    DataObjectListImpl& listFor(const PropertyImpl& p);
+    const PropertyImpl* findOpen(std::string_view name) const;
+    /// A declared or open-content property of that name, or null.
+    const PropertyImpl* findInstance(std::string_view name) const;
+    void keepFactoryOf(const TypeImpl& t);
+    const PropertyImpl& addOpen(std::string_view name, const TypeImpl& type, bool many,
+                                bool containment, bool provisional);
+    /// The open-content property for a value written under an undeclared name.
+    const PropertyImpl& openFor(std::string_view name, const Scalar& value, bool many);
+    SequenceImpl* sequenceForWrite();
+
+    template <class R>
+    R get(const Place& at) const;
+    const char* getCString(const Place& at) const;
+    std::string getString(const Place& at) const;
+    DataObjectPtr getObject(const Place& at) const;
+    unsigned int getBytes(const Place& at, char* buffer, unsigned int max) const;
+    unsigned int getLength(const Place& at) const;
+    void set(const Place& at, const Scalar& value);
+    void setSingle(const PropertyImpl& p, const Scalar& value);
+    void setObject(const PropertyImpl& p, DataObjectImpl* value);
+    bool isSet(const Place& at) const;
+    void unset(const Place& at);
+    void unsetProperty(const PropertyImpl& p);
+    DataObjectList& getList(const Place& at);
+    DataObjectPtr createDataObject(const Place& at);
+
+    /// The property the empty path designates, or null (then: the sequence's text).
+    const PropertyImpl* valueProperty() const;
+    /// Throws unless `child` may be contained here (it is not this object or a container).
+    void checkNoCycle(const DataObjectImpl* child) const;
+    /// The element or value Value of a place, or null when unset.
+    const Value* storedValue(const Place& at) const;
+    [[noreturn]] void propertyNotFound(std::string_view name) const;
+
+    DataFactoryImpl& factoryImpl() const { return *static_cast<DataFactoryImpl*>(factory.get()); }
+
+    const TypeImpl* type;
+    DataFactoryPtr factory;
+    DataObjectImpl* container = nullptr;
+    const PropertyImpl* containmentProperty = nullptr;
+    mutable std::vector<Slot> slots;
+    struct OpenContent {
+        std::vector<const PropertyImpl*> properties;
+        std::vector<Slot> slots;
+        std::vector<std::unique_ptr<PropertyImpl>> owned;
+        /// Factories of foreign open-content properties and types, kept alive with them.
+        std::vector<DataFactoryPtr> factories;
+    };
+    std::unique_ptr<OpenContent> open;
+    std::unique_ptr<SequenceImpl> sequence;
+    mutable std::string scratch;
+};
+
+/// The kind of the built-in type a value of this kind gets as open content.
+Type::Types builtinKindOf(Kind kind);
+
+} // namespace sdo
+} // namespace commonj
+
+#endif
