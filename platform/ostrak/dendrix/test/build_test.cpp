@@ -303,6 +303,16 @@ TEST_F(Dendrix, WrapsAndAdoptsLibxmlTrees) {
     EXPECT_EQ(text(copied), xml);
     dendrix_node_free_tree(env, copied);
 
+    // An element made in a document but not linked, as the data-object mapping writes it.
+    xmlDocPtr holder = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr unlinked = xmlNewDocNode(holder, nullptr, BAD_CAST "made", BAD_CAST "in doc");
+    xmlSetNsProp(unlinked, nullptr, BAD_CAST "a", BAD_CAST "1");
+    dendrix_node_t* made = dendrix_libxml_adopt_tree(env, unlinked);
+    xmlFreeDoc(holder);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(text(made), "<made a=\"1\">in doc</made>");
+    dendrix_node_free_tree(env, made);
+
     xmlNodePtr lone = xmlNewNode(nullptr, BAD_CAST "lone");
     xmlNodePtr child = xmlNewChild(lone, nullptr, BAD_CAST "child", nullptr);
     EXPECT_EQ(dendrix_libxml_adopt_tree(env, child), nullptr) << "not a root";
