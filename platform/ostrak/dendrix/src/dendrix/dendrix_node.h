@@ -31,7 +31,9 @@ const char* dendrix_node_get_value(const ostrak_env_t* env, const dendrix_node_t
 
 /* Appends child as the last child of parent (an element). child must be a detached root (see
  * dendrix_node_detach), which then belongs to the parent's tree; OSTRAK_FAILURE (error
- * OSTRAK_ERROR_INVALID_PARAM) when it still has a parent or is an ancestor of parent. */
+ * OSTRAK_ERROR_INVALID_PARAM) when it still has a parent or is an ancestor of parent. An
+ * element without namespace added under a default namespace gets xmlns="", so it keeps its
+ * meaning. */
 ostrak_status_t dendrix_node_add_child(const ostrak_env_t* env, dendrix_node_t* parent,
                                        dendrix_node_t* child);
 
