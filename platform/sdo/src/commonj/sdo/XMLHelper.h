@@ -1,0 +1,72 @@
+// Loads XML documents into data objects and saves data objects as XML.
+#ifndef COMMONJ_SDO_XMLHELPER_H
+#define COMMONJ_SDO_XMLHELPER_H
+
+#include "commonj/sdo/RefCountingObject.h"
+#include "commonj/sdo/RefCountingPointer.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace commonj {
+namespace sdo {
+
+/// Obtained from HelperProvider::getXMLHelper; documents are typed by the helper's factory.
+///
+/// Loading: the root element is typed by the property of its name in the type "RootType" of
+/// its namespace (xsi:type overrides); children and attributes map to properties by local
+/// name; substitution-group members land in their head's property; undeclared content is
+/// open content on an open type (typed through the "RootType" of its namespace when that
+/// declares it, else an OpenDataObject element or a String attribute) and is skipped on a
+/// closed type, with an error recorded. A root element that no namespace declares loads as an
+/// OpenDataObject. Text that is not well-formed, or a file that cannot be read, gives a
+/// document whose root data object is null and the reason in the errors; load never throws
+/// for bad input. Documents are parsed without network access, DTD loading or entity
+/// substitution; an entity reference stays unexpanded (and is recorded in the errors).
+///
+/// Saving: elements and attributes are written as their properties came; each namespace is
+/// declared once, on the root element; xsi:type marks an object whose type differs from its
+/// property's. indent -1 writes no line breaks or indentation; 0 or more writes one element a
+/// line, indented by that many spaces a level.
+///
+/// Errors are those of the last call.
+class XMLHelper : public RefCountingObject {
+public:
+    /// A null factory makes the helper create its own.
+    explicit XMLHelper(DataFactoryPtr factory = DataFactoryPtr());
+    ~XMLHelper() override;
+
+    /// targetNamespaceURI, when not empty, types a root element that has no namespace.
+    XMLDocumentPtr loadFile(const std::string& path, const std::string& targetNamespaceURI = "");
+    XMLDocumentPtr load(const std::string& text, const std::string& targetNamespaceURI = "");
+    XMLDocumentPtr load(std::istream& in, const std::string& targetNamespaceURI = "");
+
+    /// The document as text.
+    std::string save(XMLDocumentPtr doc, int indent = -1);
+    void save(XMLDocumentPtr doc, std::ostream& out, int indent = -1);
+    /// Writes the document to a file; throws SDOFileNotFoundException when it cannot.
+    void save(XMLDocumentPtr doc, const std::string& fileName, int indent = -1);
+    /// The object as a document with the given root element (uri may be empty).
+    std::string save(DataObjectPtr object, const std::string& rootElementURI,
+                     const std::string& rootElementName, int indent = -1);
+
+    /// A document for saving the object under the given root element.
+    XMLDocumentPtr createDocument(DataObjectPtr object, const std::string& rootElementURI,
+                                  const std::string& rootElementName);
+
+    DataFactoryPtr getDataFactory() const;
+
+    unsigned int getErrorCount() const;
+    /// The message of problem index (from 0), or null when there is no such problem.
+    const char* getErrorMessage(unsigned int index) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace sdo
+} // namespace commonj
+
+#endif

@@ -1,0 +1,182 @@
+// Safe libxml2 parsing and small helpers over libxml2 trees.
+#include "commonj/sdo/xml/LibXml.h"
+
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <climits>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace commonj {
+namespace sdo {
+namespace xml {
+
+namespace {
+
+struct ParserContextDeleter {
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+// Network off, no DTD loading, no entity substitution, no DTD attribute defaults; errors are
+// collected from the context instead of being printed. CDATA sections become plain text.
+constexpr int kSafeParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                                  XML_PARSE_NOCDATA | XML_PARSE_COMPACT;
+
+std::string describe(const xmlError* error) {
+    if (!error || !error->message) {
+        return "XML parser error";
+    }
+    std::ostringstream text;
+    if (error->file) {
+        text << error->file << ":";
+    }
+    if (error->line > 0) {
+        text << error->line << ": ";
+    }
+    std::string message = error->message;
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+        message.pop_back();
+    }
+    text << message;
+    return text.str();
+}
+
+// Keeps the first error of a parse (later ones are usually its consequences).
+void keepFirstError(void* userData, xmlError* error) {
+    auto* ctxt = static_cast<xmlParserCtxt*>(userData);
+    auto* first = ctxt ? static_cast<std::string*>(ctxt->_private) : nullptr;
+    if (first && first->empty() && error && error->level >= XML_ERR_ERROR) {
+        *first = describe(error);
+    }
+}
+
+} // namespace
+
+void ensureLibXmlInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+ParseResult parseXml(const char* text, size_t length, const std::string& baseUri) {
+    ensureLibXmlInitialised();
+    ParseResult result;
+    if (length > static_cast<size_t>(INT_MAX)) {
+        result.error = "Document too large";
+        return result;
+    }
+    std::unique_ptr<xmlParserCtxt, ParserContextDeleter> ctxt(xmlNewParserCtxt());
+    if (!ctxt) {
+        result.error = "Out of memory creating the XML parser";
+        return result;
+    }
+    std::string firstError;
+    ctxt->_private = &firstError;
+    ctxt->sax->serror = keepFirstError;
+    xmlDoc* doc =
+        xmlCtxtReadMemory(ctxt.get(), text, static_cast<int>(length),
+                          baseUri.empty() ? nullptr : baseUri.c_str(), nullptr, kSafeParseOptions);
+    result.doc.reset(doc);
+    if (!doc || !ctxt->wellFormed || !xmlDocGetRootElement(doc)) {
+        result.doc.reset();
+        result.error = firstError.empty() ? describe(xmlCtxtGetLastError(ctxt.get())) : firstError;
+    }
+    return result;
+}
+
+namespace {
+
+int appendToString(void* context, const char* buffer, int length) {
+    static_cast<std::string*>(context)->append(buffer, static_cast<size_t>(length));
+    return length;
+}
+
+struct SaveContextDeleter {
+    void operator()(xmlSaveCtxt* ctxt) const { xmlSaveClose(ctxt); }
+};
+
+} // namespace
+
+bool serialise(xmlNode* element, const SerialiseOptions& options, std::string& out,
+               std::string& error) {
+    ensureLibXmlInitialised();
+    if (options.xmlDeclaration) {
+        out += "<?xml version=\"" + options.version + "\" encoding=\"" + options.encoding + "\"?>";
+        if (options.indent >= 0) {
+            out += "\n";
+        }
+    }
+    int saveOptions = XML_SAVE_NO_DECL | (options.indent >= 0 ? XML_SAVE_FORMAT : 0);
+    // The save context copies the indentation unit when it is created; the unit is a
+    // per-thread setting of libxml2, restored at once.
+    std::string unit(static_cast<size_t>(options.indent > 0 ? options.indent : 0), ' ');
+    const char* previousUnit = xmlTreeIndentString;
+    xmlTreeIndentString = unit.c_str();
+    std::unique_ptr<xmlSaveCtxt, SaveContextDeleter> ctxt(
+        xmlSaveToIO(appendToString, nullptr, &out, options.encoding.c_str(), saveOptions));
+    xmlTreeIndentString = previousUnit;
+    if (!ctxt) {
+        error = "Unsupported encoding: " + options.encoding;
+        return false;
+    }
+    if (xmlSaveTree(ctxt.get(), element) < 0) {
+        error = "Unable to write the document";
+        return false;
+    }
+    ctxt.reset();
+    if (options.indent >= 0) {
+        out += "\n";
+    }
+    return true;
+}
+
+bool readFile(const std::string& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        return false;
+    }
+    content = buffer.str();
+    return true;
+}
+
+std::string attributeValue(const xmlNode* element, const char* name, bool* found) {
+    for (const xmlAttr* attr = element->properties; attr; attr = attr->next) {
+        if (attr->ns == nullptr && xmlStrEqual(attr->name, toXmlChar(name))) {
+            if (found) {
+                *found = true;
+            }
+            std::string value;
+            for (const xmlNode* child = attr->children; child; child = child->next) {
+                if (child->type == XML_TEXT_NODE && child->content) {
+                    value += reinterpret_cast<const char*>(child->content);
+                }
+            }
+            return value;
+        }
+    }
+    if (found) {
+        *found = false;
+    }
+    return std::string();
+}
+
+bool isWhitespace(const char* text) {
+    for (; text && *text; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace xml
+} // namespace sdo
+} // namespace commonj

@@ -1,0 +1,574 @@
+// Planning data-object types from XML Schema components and defining them in a factory.
+#include "commonj/sdo/xml/SchemaTypeBuilder.h"
+
+#include "commonj/sdo/DataFactory.h"
+#include "commonj/sdo/Property.h"
+#include "commonj/sdo/SDORuntimeException.h"
+#include "commonj/sdo/Type.h"
+#include "commonj/sdo/xml/XsdBuiltinTypes.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace commonj {
+namespace sdo {
+namespace xml {
+
+namespace {
+
+const char* const kRootType = "RootType";
+
+bool occursMoreThanOnce(const xmlNode* particle) {
+    bool found = false;
+    std::string max = attributeValue(particle, "maxOccurs", &found);
+    return found && (max == "unbounded" || std::strtol(max.c_str(), nullptr, 10) > 1);
+}
+
+bool isQualified(const xmlNode* local, bool schemaDefault) {
+    bool found = false;
+    std::string form = attributeValue(local, "form", &found);
+    return found ? form == "qualified" : schemaDefault;
+}
+
+[[noreturn]] void throwNotFound(const char* what, const QualifiedName& name) {
+    throw SDOTypeNotFoundException(std::string(what) + " not found: " + name.text());
+}
+
+bool isModelGroup(const xmlNode* node) {
+    return isXsd(node, "sequence") || isXsd(node, "choice") || isXsd(node, "all") ||
+           isXsd(node, "group");
+}
+
+// A default or fixed value of an element or attribute declaration.
+bool declaredDefault(const xmlNode* decl, std::string& value) {
+    bool found = false;
+    value = attributeValue(decl, "default", &found);
+    if (!found) {
+        value = attributeValue(decl, "fixed", &found);
+    }
+    return found;
+}
+
+} // namespace
+
+SchemaTypeBuilder::SchemaTypeBuilder(const SchemaSet& schemas, const DataFactory& factory)
+    : schemas_(schemas), factory_(factory) {
+    for (const auto& entry : schemas_.complexTypes) {
+        reservedNames_.insert(entry.first);
+    }
+    for (const auto& entry : schemas_.simpleTypes) {
+        reservedNames_.insert(entry.first);
+    }
+}
+
+void SchemaTypeBuilder::plan() {
+    for (const SchemaComponent& decl : schemas_.declarationOrder) {
+        QualifiedName name{decl.schema->targetNamespace, attributeValue(decl.node, "name")};
+        if (isXsd(decl.node, "complexType") || isXsd(decl.node, "simpleType")) {
+            resolveType(name);
+        }
+    }
+    // One RootType per namespace of the set, holding its global elements and attributes.
+    std::map<std::string, PlannedType*> roots;
+    for (const std::string& ns : schemas_.namespaces) {
+        roots[ns] = &newType(ns, kRootType);
+    }
+    for (const SchemaComponent& decl : schemas_.declarationOrder) {
+        QualifiedName name{decl.schema->targetNamespace, attributeValue(decl.node, "name")};
+        if (isXsd(decl.node, "element")) {
+            addProperty(*roots[name.uri], globalElementProperty(name, decl));
+        } else if (isXsd(decl.node, "attribute")) {
+            addProperty(*roots[name.uri], globalAttributeProperty(name, decl));
+        }
+    }
+}
+
+void SchemaTypeBuilder::apply(DataFactory& factory, std::vector<std::string>& problems) const {
+    for (const auto& type : types_) {
+        factory.addType(type->uri, type->name, type->sequenced, type->open, type->abstract,
+                        type->dataType);
+    }
+    for (const auto& type : types_) {
+        if (!type->baseName.empty()) {
+            factory.setBaseType(type->uri, type->name, type->baseUri, type->baseName,
+                                type->restriction);
+        }
+        if (type->xml.isMixed || type->xml.hasSimpleContent || !type->xml.xmlName.empty()) {
+            factory.setTypeXMLInfo(type->uri, type->name, type->xml);
+        }
+    }
+    for (const auto& type : types_) {
+        for (const PlannedProperty& property : type->properties) {
+            factory.addPropertyToType(type->uri, type->name, property.name, property.typeUri,
+                                      property.typeName, property.many, false,
+                                      property.containment);
+            factory.setPropertyXMLInfo(type->uri, type->name, property.name, property.xml);
+            if (property.hasDefault && !property.many) {
+                try {
+                    factory.setDefault(type->uri, type->name, property.name, property.defaultValue);
+                } catch (const SDORuntimeException& e) {
+                    problems.push_back("Default of " + type->name + "." + property.name +
+                                       " ignored: " + e.getMessageText());
+                }
+            }
+        }
+    }
+}
+
+SchemaTypeBuilder::TypeRef SchemaTypeBuilder::resolveType(const QualifiedName& name) {
+    if (name.uri == kXsdNamespace) {
+        const XsdBuiltinMapping* builtin = findXsdBuiltin(name.local);
+        if (!builtin) {
+            throwNotFound("Type", name);
+        }
+        TypeRef ref{Type::SDOTypeNamespaceURI, builtin->sdoTypeName, true, builtin->qualifiedName};
+        ref.dataType = std::strcmp(builtin->sdoTypeName, "DataObject") != 0;
+        return ref;
+    }
+    auto known = namedTypes_.find(name);
+    if (known != namedTypes_.end()) {
+        return known->second;
+    }
+    auto complex = schemas_.complexTypes.find(name);
+    if (complex != schemas_.complexTypes.end()) {
+        return planComplex(complex->second.node, *complex->second.schema, name.local, &name);
+    }
+    auto simple = schemas_.simpleTypes.find(name);
+    if (simple != schemas_.simpleTypes.end()) {
+        return planSimple(simple->second.node, *simple->second.schema, name.local, &name);
+    }
+    if (const Type* existing = factory_.findType(name.uri, name.local)) {
+        TypeRef ref{name.uri, name.local, existing->isDataType(), false,
+                    existing->isSequencedType()};
+        return ref;
+    }
+    throwNotFound("Type", name);
+}
+
+PlannedType& SchemaTypeBuilder::newType(const std::string& uri, const std::string& name) {
+    types_.push_back(std::make_unique<PlannedType>());
+    PlannedType& type = *types_.back();
+    type.uri = uri;
+    type.name = name;
+    plannedByName_[QualifiedName{uri, name}] = &type;
+    return type;
+}
+
+std::string SchemaTypeBuilder::anonymousName(const std::string& uri, const std::string& preferred,
+                                             const std::string& enclosingType) {
+    auto taken = [&](const std::string& candidate) {
+        QualifiedName name{uri, candidate};
+        return candidate == kRootType || reservedNames_.count(name) || plannedByName_.count(name) ||
+               factory_.findType(uri, candidate);
+    };
+    std::string name = preferred;
+    if (taken(name) && !enclosingType.empty()) {
+        name = enclosingType + "_" + preferred;
+    }
+    std::string base = name;
+    for (int counter = 2; taken(name); ++counter) {
+        name = base + std::to_string(counter);
+    }
+    reservedNames_.insert(QualifiedName{uri, name});
+    return name;
+}
+
+bool SchemaTypeBuilder::isSequenced(const TypeRef& type) const {
+    auto planned = plannedByName_.find(QualifiedName{type.uri, type.name});
+    return planned != plannedByName_.end() ? planned->second->sequenced : type.sequenced;
+}
+
+SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planComplex(const xmlNode* node,
+                                                          const SchemaDocument& schema,
+                                                          const std::string& name,
+                                                          const QualifiedName* memoKey) {
+    PlannedType& type = newType(schema.targetNamespace, name);
+    TypeRef ref{type.uri, type.name, false, false, false};
+    if (memoKey) {
+        namedTypes_[*memoKey] = ref;
+    }
+    type.abstract = attributeValue(node, "abstract") == "true";
+    type.xml.isMixed = attributeValue(node, "mixed") == "true";
+    for (const xmlNode* child = node->children; child; child = child->next) {
+        if (isModelGroup(child)) {
+            addParticles(type, child, schema, false);
+        } else if (isXsd(child, "simpleContent") || isXsd(child, "complexContent")) {
+            bool simple = isXsd(child, "simpleContent");
+            if (!simple && attributeValue(child, "mixed") == "true") {
+                type.xml.isMixed = true;
+            }
+            planComplexContent(type, child, schema, simple);
+        }
+    }
+    addAttributes(type, node, schema);
+    type.sequenced = type.sequenced || type.xml.isMixed;
+    ref.sequenced = type.sequenced;
+    if (memoKey) {
+        namedTypes_[*memoKey] = ref;
+    }
+    return ref;
+}
+
+void SchemaTypeBuilder::planComplexContent(PlannedType& type, const xmlNode* content,
+                                           const SchemaDocument& schema, bool simpleContent) {
+    for (const xmlNode* derivation = content->children; derivation; derivation = derivation->next) {
+        bool extension = isXsd(derivation, "extension");
+        if (!extension && !isXsd(derivation, "restriction")) {
+            continue;
+        }
+        TypeRef base =
+            resolveType(schemas_.resolve(derivation, attributeValue(derivation, "base"), schema));
+        bool baseIsAnyType = base.uri == Type::SDOTypeNamespaceURI && base.name == "DataObject";
+        if (simpleContent && base.dataType) {
+            // Text of a simple type: the "value" property, with the attributes beside it.
+            TypeRef valueType = base;
+            for (const xmlNode* inner = derivation->children; inner; inner = inner->next) {
+                if (isXsd(inner, "simpleType")) {
+                    valueType = planSimple(
+                        inner, schema, anonymousName(type.uri, type.name + "_value", ""), nullptr);
+                }
+            }
+            PlannedProperty value;
+            value.name = "value";
+            value.typeUri = valueType.uri;
+            value.typeName = valueType.name;
+            value.containment = false;
+            value.xml.kind = PropertyXMLInfo::Text;
+            value.xml.isQName = valueType.qname;
+            addProperty(type, value);
+            type.xml.hasSimpleContent = true;
+            addAttributes(type, derivation, schema);
+            continue;
+        }
+        if (!baseIsAnyType) {
+            type.baseUri = base.uri;
+            type.baseName = base.name;
+            type.restriction = !extension;
+            type.sequenced = type.sequenced || isSequenced(base);
+            auto planned = plannedByName_.find(QualifiedName{base.uri, base.name});
+            if (planned != plannedByName_.end() && planned->second->xml.hasSimpleContent) {
+                type.xml.hasSimpleContent = true;
+            } else if (const Type* existing = factory_.findType(base.uri, base.name)) {
+                type.xml.hasSimpleContent = existing->getXMLInfo().hasSimpleContent;
+            }
+        }
+        if (!extension && !baseIsAnyType) {
+            continue; // a restriction keeps the base's properties
+        }
+        for (const xmlNode* inner = derivation->children; inner; inner = inner->next) {
+            if (isModelGroup(inner)) {
+                addParticles(type, inner, schema, false);
+            }
+        }
+        addAttributes(type, derivation, schema);
+    }
+}
+
+SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planSimple(const xmlNode* node,
+                                                         const SchemaDocument& schema,
+                                                         const std::string& name,
+                                                         const QualifiedName* memoKey) {
+    PlannedType& type = newType(schema.targetNamespace, name);
+    type.dataType = true;
+    TypeRef ref{type.uri, type.name, true, false, false};
+    if (memoKey) {
+        namedTypes_[*memoKey] = ref;
+    }
+    TypeRef base{Type::SDOTypeNamespaceURI, "String", true, false, false};
+    for (const xmlNode* child = node->children; child; child = child->next) {
+        if (isXsd(child, "restriction")) {
+            bool hasBase = false;
+            std::string baseText = attributeValue(child, "base", &hasBase);
+            if (hasBase) {
+                base = resolveType(schemas_.resolve(child, baseText, schema));
+            }
+            for (const xmlNode* inner = child->children; inner; inner = inner->next) {
+                if (isXsd(inner, "simpleType")) {
+                    base = planSimple(inner, schema, anonymousName(type.uri, name + "_base", ""),
+                                      nullptr);
+                }
+            }
+        }
+        // A list or a union keeps its whole text: it derives from String.
+    }
+    if (!base.dataType) {
+        base = TypeRef{Type::SDOTypeNamespaceURI, "String", true, false, false};
+    }
+    type.baseUri = base.uri;
+    type.baseName = base.name;
+    type.restriction = true;
+    ref.qname = base.qname;
+    if (memoKey) {
+        namedTypes_[*memoKey] = ref;
+    }
+    return ref;
+}
+
+SchemaTypeBuilder::TypeRef SchemaTypeBuilder::elementType(const xmlNode* element,
+                                                          const SchemaDocument& schema,
+                                                          const std::string& enclosingType) {
+    bool hasType = false;
+    std::string typeText = attributeValue(element, "type", &hasType);
+    if (hasType) {
+        return resolveType(schemas_.resolve(element, typeText, schema));
+    }
+    std::string name = attributeValue(element, "name");
+    for (const xmlNode* child = element->children; child; child = child->next) {
+        if (isXsd(child, "complexType")) {
+            return planComplex(child, schema,
+                               anonymousName(schema.targetNamespace, name, enclosingType), nullptr);
+        }
+        if (isXsd(child, "simpleType")) {
+            return planSimple(child, schema,
+                              anonymousName(schema.targetNamespace, name, enclosingType), nullptr);
+        }
+    }
+    bool hasHead = false;
+    std::string head = attributeValue(element, "substitutionGroup", &hasHead);
+    if (hasHead) {
+        // Without a type of its own, a member of a substitution group has its head's type.
+        std::string first = head.substr(0, head.find(' '));
+        return globalElementType(schemas_.resolve(element, first, schema));
+    }
+    return TypeRef{Type::SDOTypeNamespaceURI, "DataObject", false, false, false};
+}
+
+SchemaTypeBuilder::TypeRef SchemaTypeBuilder::globalElementType(const QualifiedName& name) {
+    auto known = elementTypes_.find(name);
+    if (known != elementTypes_.end()) {
+        return known->second;
+    }
+    auto decl = schemas_.elements.find(name);
+    if (decl != schemas_.elements.end()) {
+        // Guards against a substitution group that names itself.
+        elementTypes_[name] = TypeRef{Type::SDOTypeNamespaceURI, "DataObject", false, false, false};
+        TypeRef type = elementType(decl->second.node, *decl->second.schema, std::string());
+        elementTypes_[name] = type;
+        return type;
+    }
+    const Type* root = factory_.findType(name.uri, kRootType);
+    const Property* property = root ? root->findProperty(name.local) : nullptr;
+    if (!property) {
+        throwNotFound("Element", name);
+    }
+    const Type& type = property->getType();
+    TypeRef ref{type.getURI(), type.getName(), type.isDataType(), property->getXMLInfo().isQName,
+                type.isSequencedType()};
+    elementTypes_[name] = ref;
+    return ref;
+}
+
+SchemaTypeBuilder::TypeRef SchemaTypeBuilder::attributeType(const xmlNode* attribute,
+                                                            const SchemaDocument& schema,
+                                                            const std::string& enclosingType) {
+    bool hasType = false;
+    std::string typeText = attributeValue(attribute, "type", &hasType);
+    if (hasType) {
+        return resolveType(schemas_.resolve(attribute, typeText, schema));
+    }
+    for (const xmlNode* child = attribute->children; child; child = child->next) {
+        if (isXsd(child, "simpleType")) {
+            return planSimple(child, schema,
+                              anonymousName(schema.targetNamespace,
+                                            attributeValue(attribute, "name"), enclosingType),
+                              nullptr);
+        }
+    }
+    return TypeRef{Type::SDOTypeNamespaceURI, "String", true, false, false};
+}
+
+SchemaTypeBuilder::TypeRef SchemaTypeBuilder::globalAttributeType(const QualifiedName& name) {
+    auto known = attributeTypes_.find(name);
+    if (known != attributeTypes_.end()) {
+        return known->second;
+    }
+    auto decl = schemas_.attributes.find(name);
+    if (decl != schemas_.attributes.end()) {
+        TypeRef type = attributeType(decl->second.node, *decl->second.schema, std::string());
+        attributeTypes_[name] = type;
+        return type;
+    }
+    const Type* root = factory_.findType(name.uri, kRootType);
+    const Property* property = root ? root->findProperty(name.local) : nullptr;
+    if (!property) {
+        throwNotFound("Attribute", name);
+    }
+    const Type& type = property->getType();
+    TypeRef ref{type.getURI(), type.getName(), type.isDataType(), property->getXMLInfo().isQName,
+                false};
+    attributeTypes_[name] = ref;
+    return ref;
+}
+
+void SchemaTypeBuilder::addParticles(PlannedType& type, const xmlNode* group,
+                                     const SchemaDocument& schema, bool many) {
+    many = many || occursMoreThanOnce(group);
+    bool hasRef = false;
+    std::string ref = attributeValue(group, "ref", &hasRef);
+    if (isXsd(group, "group") && hasRef) {
+        QualifiedName name = schemas_.resolve(group, ref, schema);
+        auto decl = schemas_.groups.find(name);
+        if (decl == schemas_.groups.end()) {
+            throwNotFound("Group", name);
+        }
+        for (const xmlNode* child = decl->second.node->children; child; child = child->next) {
+            if (isModelGroup(child)) {
+                addParticles(type, child, *decl->second.schema, many);
+            }
+        }
+        return;
+    }
+    for (const xmlNode* child = group->children; child; child = child->next) {
+        if (isXsd(child, "element")) {
+            addElement(type, child, schema, many);
+        } else if (isModelGroup(child)) {
+            addParticles(type, child, schema, many);
+        } else if (isXsd(child, "any")) {
+            type.open = true;
+            type.sequenced = true;
+        }
+    }
+}
+
+void SchemaTypeBuilder::addElement(PlannedType& type, const xmlNode* element,
+                                   const SchemaDocument& schema, bool many) {
+    if (attributeValue(element, "maxOccurs") == "0") {
+        return;
+    }
+    PlannedProperty property;
+    bool hasRef = false;
+    std::string ref = attributeValue(element, "ref", &hasRef);
+    TypeRef propertyType;
+    if (hasRef) {
+        QualifiedName name = schemas_.resolve(element, ref, schema);
+        propertyType = globalElementType(name);
+        property.name = name.local;
+        property.xml.namespaceURI = name.uri;
+        auto decl = schemas_.elements.find(name);
+        if (decl != schemas_.elements.end()) {
+            property.hasDefault = declaredDefault(decl->second.node, property.defaultValue);
+        }
+    } else {
+        property.name = attributeValue(element, "name");
+        propertyType = elementType(element, schema, type.name);
+        if (isQualified(element, schema.elementsQualified)) {
+            property.xml.namespaceURI = schema.targetNamespace;
+        }
+    }
+    if (declaredDefault(element, property.defaultValue)) {
+        property.hasDefault = true;
+    }
+    property.hasDefault = property.hasDefault && propertyType.dataType;
+    property.typeUri = propertyType.uri;
+    property.typeName = propertyType.name;
+    property.many = many || occursMoreThanOnce(element);
+    property.containment = !propertyType.dataType;
+    property.xml.kind = PropertyXMLInfo::Element;
+    property.xml.isQName = propertyType.qname;
+    addProperty(type, std::move(property));
+}
+
+void SchemaTypeBuilder::addAttributes(PlannedType& type, const xmlNode* parent,
+                                      const SchemaDocument& schema) {
+    for (const xmlNode* child = parent->children; child; child = child->next) {
+        if (isXsd(child, "attribute")) {
+            addAttribute(type, child, schema);
+        } else if (isXsd(child, "anyAttribute")) {
+            type.open = true;
+        } else if (isXsd(child, "attributeGroup")) {
+            QualifiedName name = schemas_.resolve(child, attributeValue(child, "ref"), schema);
+            auto decl = schemas_.attributeGroups.find(name);
+            if (decl == schemas_.attributeGroups.end()) {
+                throwNotFound("Attribute group", name);
+            }
+            addAttributes(type, decl->second.node, *decl->second.schema);
+        }
+    }
+}
+
+void SchemaTypeBuilder::addAttribute(PlannedType& type, const xmlNode* attribute,
+                                     const SchemaDocument& schema) {
+    if (attributeValue(attribute, "use") == "prohibited") {
+        return;
+    }
+    PlannedProperty property;
+    bool hasRef = false;
+    std::string ref = attributeValue(attribute, "ref", &hasRef);
+    TypeRef propertyType;
+    if (hasRef) {
+        QualifiedName name = schemas_.resolve(attribute, ref, schema);
+        propertyType = globalAttributeType(name);
+        property.name = name.local;
+        property.xml.namespaceURI = name.uri;
+        auto decl = schemas_.attributes.find(name);
+        if (decl != schemas_.attributes.end()) {
+            property.hasDefault = declaredDefault(decl->second.node, property.defaultValue);
+        }
+    } else {
+        property.name = attributeValue(attribute, "name");
+        propertyType = attributeType(attribute, schema, type.name);
+        if (isQualified(attribute, schema.attributesQualified)) {
+            property.xml.namespaceURI = schema.targetNamespace;
+        }
+    }
+    if (declaredDefault(attribute, property.defaultValue)) {
+        property.hasDefault = true;
+    }
+    property.typeUri = propertyType.uri;
+    property.typeName = propertyType.name;
+    property.containment = false;
+    property.xml.kind = PropertyXMLInfo::Attribute;
+    property.xml.isQName = propertyType.qname;
+    addProperty(type, std::move(property));
+}
+
+PlannedProperty SchemaTypeBuilder::globalElementProperty(const QualifiedName& name,
+                                                         const SchemaComponent& decl) {
+    TypeRef type = globalElementType(name);
+    PlannedProperty property;
+    property.name = name.local;
+    property.typeUri = type.uri;
+    property.typeName = type.name;
+    property.containment = !type.dataType;
+    property.xml.kind = PropertyXMLInfo::Element;
+    property.xml.namespaceURI = name.uri;
+    property.xml.isQName = type.qname;
+    property.hasDefault = type.dataType && declaredDefault(decl.node, property.defaultValue);
+    bool hasHead = false;
+    std::string head = attributeValue(decl.node, "substitutionGroup", &hasHead);
+    if (hasHead) {
+        property.xml.substitutionGroup =
+            schemas_.resolve(decl.node, head.substr(0, head.find(' ')), *decl.schema).text();
+    }
+    return property;
+}
+
+PlannedProperty SchemaTypeBuilder::globalAttributeProperty(const QualifiedName& name,
+                                                           const SchemaComponent& decl) {
+    TypeRef type = globalAttributeType(name);
+    PlannedProperty property;
+    property.name = name.local;
+    property.typeUri = type.uri;
+    property.typeName = type.name;
+    property.containment = false;
+    property.xml.kind = PropertyXMLInfo::Attribute;
+    property.xml.namespaceURI = name.uri;
+    property.xml.isQName = type.qname;
+    property.hasDefault = declaredDefault(decl.node, property.defaultValue);
+    return property;
+}
+
+void SchemaTypeBuilder::addProperty(PlannedType& type, PlannedProperty property) {
+    for (PlannedProperty& existing : type.properties) {
+        if (existing.name == property.name) {
+            // The same element appears more than once in the content model.
+            existing.many = existing.many || existing.xml.kind == PropertyXMLInfo::Element;
+            return;
+        }
+    }
+    type.properties.push_back(std::move(property));
+}
+
+} // namespace xml
+} // namespace sdo
+} // namespace commonj

@@ -1,0 +1,748 @@
+// Element trees to data objects and back: the one XML mapping of the library.
+#include "commonj/sdo/xml/XMLTreeMapping.h"
+
+#include "commonj/sdo/DataFactory.h"
+#include "commonj/sdo/DataObject.h"
+#include "commonj/sdo/DataObjectList.h"
+#include "commonj/sdo/Property.h"
+#include "commonj/sdo/SDORuntimeException.h"
+#include "commonj/sdo/Sequence.h"
+#include "commonj/sdo/Type.h"
+#include "commonj/sdo/xml/LibXml.h"
+#include "commonj/sdo/xml/XsdBuiltinTypes.h"
+
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+namespace commonj {
+namespace sdo {
+namespace xml {
+
+namespace {
+
+const char* const kRootType = "RootType";
+// Bounds the walk up a chain of substitution-group heads.
+constexpr int kMaxSubstitutionDepth = 32;
+
+const char* nameOf(const xmlNode* node) {
+    return reinterpret_cast<const char*>(node->name);
+}
+
+bool isXsi(const xmlAttr* attr) {
+    return attr->ns && attr->ns->href &&
+           std::strcmp(reinterpret_cast<const char*>(attr->ns->href), kXsiNamespace) == 0;
+}
+
+const xmlAttr* xsiAttribute(const xmlNode* element, const char* name) {
+    for (const xmlAttr* attr = element->properties; attr; attr = attr->next) {
+        if (isXsi(attr) && std::strcmp(reinterpret_cast<const char*>(attr->name), name) == 0) {
+            return attr;
+        }
+    }
+    return nullptr;
+}
+
+std::string attributeText(const xmlAttr* attr) {
+    std::string value;
+    for (const xmlNode* child = attr->children; child; child = child->next) {
+        if (child->content) {
+            value += reinterpret_cast<const char*>(child->content);
+        }
+    }
+    return value;
+}
+
+// "uri#local" split at the last "#"; a text without "#" is a local name alone.
+void splitQName(const std::string& value, std::string& uri, std::string& local) {
+    std::string::size_type hash = value.rfind('#');
+    if (hash == std::string::npos) {
+        uri.clear();
+        local = value;
+    } else {
+        uri = value.substr(0, hash);
+        local = value.substr(hash + 1);
+    }
+}
+
+std::string trim(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    std::string::size_type first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Properties of a type by XML local name, and the one that holds its text.
+struct TypeIndex {
+    std::unordered_map<std::string, const Property*> byLocalName;
+    const Property* text = nullptr;
+};
+
+// A value on its way to XML: text or a data object.
+struct SavedValue {
+    bool isText = false;
+    std::string text;
+    DataObjectPtr object;
+};
+
+} // namespace
+
+struct XMLTreeMapping::State {
+    DataFactoryPtr factory;
+    std::vector<std::string> errors;
+    std::unordered_map<const Type*, TypeIndex> indexes;
+    std::unordered_map<std::string, const Type*> rootTypes;
+    // Substitution-group head "uri#name" -> its members' RootType properties (built on demand).
+    bool membersBuilt = false;
+    std::multimap<std::string, std::pair<std::string, const Property*>> members;
+    const Type* openType = nullptr;
+    const Type* stringType = nullptr;
+
+    // Saving: the element that receives namespace declarations and what it declares.
+    xmlNode* saveRoot = nullptr;
+    xmlDoc* saveDoc = nullptr;
+    std::map<std::string, xmlNs*> declared;
+    int prefixCounter = 0;
+
+    explicit State(DataFactoryPtr f) : factory(std::move(f)) {
+        openType = &factory->getType(Type::SDOTypeNamespaceURI, "OpenDataObject");
+        stringType = &factory->getType(Type::SDOTypeNamespaceURI, "String");
+    }
+
+    void error(std::string message) { errors.push_back(std::move(message)); }
+
+    static std::string typeText(const Type& type) {
+        return std::string(type.getURI()) + "#" + type.getName();
+    }
+
+    const TypeIndex& index(const Type& type) {
+        auto found = indexes.find(&type);
+        if (found != indexes.end()) {
+            return found->second;
+        }
+        TypeIndex& built = indexes[&type];
+        const Property* valueProperty = nullptr;
+        for (const Property& property : type.getProperties()) {
+            const PropertyXMLInfo& info = property.getXMLInfo();
+            if (info.kind == PropertyXMLInfo::Text) {
+                built.text = built.text ? built.text : &property;
+                continue;
+            }
+            built.byLocalName.emplace(info.xmlName(property.getNameString()), &property);
+            if (!valueProperty && property.getNameString() == "value" && !property.isMany() &&
+                property.getType().isDataType()) {
+                valueProperty = &property;
+            }
+        }
+        if (!built.text && type.getXMLInfo().hasSimpleContent) {
+            built.text = valueProperty;
+        }
+        return built;
+    }
+
+    const Type* rootType(const std::string& uri) {
+        auto found = rootTypes.find(uri);
+        if (found != rootTypes.end()) {
+            return found->second;
+        }
+        const Type* type = factory->findType(uri, kRootType);
+        rootTypes.emplace(uri, type);
+        return type;
+    }
+
+    const Property* globalProperty(const std::string& uri, const std::string& local) {
+        const Type* root = rootType(uri);
+        return root ? root->findProperty(local) : nullptr;
+    }
+
+    void buildMembers() {
+        if (membersBuilt) {
+            return;
+        }
+        membersBuilt = true;
+        for (const Type& type : factory->getTypes()) {
+            if (std::strcmp(type.getName(), kRootType) != 0) {
+                continue;
+            }
+            for (const Property& property : type.getProperties()) {
+                const std::string& head = property.getXMLInfo().substitutionGroup;
+                if (!head.empty()) {
+                    members.emplace(head, std::make_pair(std::string(type.getURI()), &property));
+                }
+            }
+        }
+    }
+
+    // True when a type's values are written as text: data types, and types that derive from
+    // one (the WSDL vocabulary has such non-data types with a String base).
+    static bool holdsText(const Type& type) {
+        for (const Type* t = &type; t; t = t->getBaseType()) {
+            if (t->isDataType()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool namespaceMatches(const Property& property, const char* uri) {
+        const std::string& expected = property.getXMLInfo().namespaceURI;
+        return expected.empty() || expected == uri;
+    }
+
+    // ---------------------------------------------------------------- loading
+
+    std::string resolveQName(const xmlNode* scope, const std::string& text) {
+        std::string value = trim(text);
+        std::string::size_type colon = value.find(':');
+        std::string prefix = colon == std::string::npos ? std::string() : value.substr(0, colon);
+        std::string local = colon == std::string::npos ? value : value.substr(colon + 1);
+        xmlNs* ns = xmlSearchNs(scope->doc, const_cast<xmlNode*>(scope),
+                                prefix.empty() ? nullptr : toXmlChar(prefix.c_str()));
+        if (!ns && !prefix.empty()) {
+            error("Undeclared namespace prefix in qualified name " + value);
+            return value;
+        }
+        return std::string(namespaceOf(ns)) + "#" + local;
+    }
+
+    const Type* xsiType(const xmlNode* element) {
+        const xmlAttr* attr = xsiAttribute(element, "type");
+        if (!attr) {
+            return nullptr;
+        }
+        std::string uri;
+        std::string local;
+        splitQName(resolveQName(element, attributeText(attr)), uri, local);
+        if (uri == kXsdNamespace) {
+            const XsdBuiltinMapping* builtin = findXsdBuiltin(local);
+            return builtin ? factory->findType(Type::SDOTypeNamespaceURI, builtin->sdoTypeName)
+                           : nullptr;
+        }
+        const Type* type = factory->findType(uri, local);
+        if (!type) {
+            error("xsi:type " + uri + "#" + local + " is not a known type; ignored");
+        }
+        return type;
+    }
+
+    static bool isNil(const xmlNode* element) {
+        const xmlAttr* attr = xsiAttribute(element, "nil");
+        if (!attr) {
+            return false;
+        }
+        std::string value = trim(attributeText(attr));
+        return value == "true" || value == "1";
+    }
+
+    std::string elementText(const xmlNode* element) {
+        std::string text;
+        for (const xmlNode* child = element->children; child; child = child->next) {
+            if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) &&
+                child->content) {
+                text += reinterpret_cast<const char*>(child->content);
+            } else if (child->type == XML_ELEMENT_NODE) {
+                error(std::string("Element <") + nameOf(child) + "> inside the value of <" +
+                      nameOf(element) + "> skipped");
+            } else if (child->type == XML_ENTITY_REF_NODE) {
+                error(std::string("Entity reference &") + nameOf(child) + "; left unexpanded");
+            }
+        }
+        return text;
+    }
+
+    void setText(DataObject& object, const Property& property, const std::string& raw,
+                 const xmlNode* scope) {
+        std::string value =
+            property.getXMLInfo().isQName && !raw.empty() ? resolveQName(scope, raw) : raw;
+        try {
+            if (property.isMany()) {
+                object.getList(property).append(value);
+            } else {
+                object.setString(property, value);
+            }
+        } catch (const SDORuntimeException& e) {
+            error("Value \"" + value + "\" of " + property.getNameString() + " in " +
+                  typeText(object.getType()) + " not set: " + e.getMessageText());
+        }
+    }
+
+    DataObjectPtr create(const Type& type) {
+        if (type.isAbstractType() || type.isDataType()) {
+            return DataObjectPtr();
+        }
+        if (type.equals(*factory->findType(Type::SDOTypeNamespaceURI, "DataObject"))) {
+            return factory->create(*openType);
+        }
+        return factory->create(type);
+    }
+
+    // Loads a child element into a property; valueType overrides the property's type.
+    void loadIntoProperty(DataObject& parent, const Property& property, const xmlNode* element,
+                          const Type* valueType) {
+        const Type* explicitType = xsiType(element);
+        const Type& type = explicitType ? *explicitType
+                           : valueType  ? *valueType
+                                        : property.getType();
+        if (holdsText(property.getType())) {
+            if (!isNil(element)) {
+                setText(parent, property, elementText(element), element);
+            }
+            return;
+        }
+        DataObjectPtr child;
+        if (!isNil(element)) {
+            child = create(type);
+            if (!child) {
+                error("Element <" + std::string(nameOf(element)) + "> of type " + typeText(type) +
+                      " cannot be created (abstract or data type); skipped");
+                return;
+            }
+            loadContent(*child, element);
+        }
+        try {
+            if (property.isMany()) {
+                parent.getList(property).append(child);
+            } else {
+                parent.setDataObject(property, child);
+            }
+        } catch (const SDORuntimeException& e) {
+            error(std::string("Element <") + nameOf(element) + "> not set: " + e.getMessageText());
+        }
+    }
+
+    // The head property of parentType that a substitution-group member stands for.
+    const Property* substitutionTarget(const Type& parentType, const char* uri, const char* local,
+                                       const Type*& memberType) {
+        const Property* member = globalProperty(uri, local);
+        if (!member) {
+            return nullptr;
+        }
+        std::string head = member->getXMLInfo().substitutionGroup;
+        const TypeIndex& idx = index(parentType);
+        for (int depth = 0; !head.empty() && depth < kMaxSubstitutionDepth; ++depth) {
+            std::string headUri;
+            std::string headName;
+            splitQName(head, headUri, headName);
+            auto found = idx.byLocalName.find(headName);
+            if (found != idx.byLocalName.end() &&
+                namespaceMatches(*found->second, headUri.c_str())) {
+                memberType = &member->getType();
+                return found->second;
+            }
+            const Property* next = globalProperty(headUri, headName);
+            head = next ? next->getXMLInfo().substitutionGroup : std::string();
+        }
+        return nullptr;
+    }
+
+    // Gives an open-content property the XML description it came with.
+    static void describeOpenProperty(const Property& property, const PropertyXMLInfo& info) {
+        // Open-content properties belong to their object and are created just before this
+        // call; their XML information is plain data that the core leaves to the mapping.
+        const_cast<PropertyXMLInfo&>(property.getXMLInfo()) = info;
+    }
+
+    void loadOpenElement(DataObject& parent, const xmlNode* element) {
+        const char* uri = namespaceOf(element->ns);
+        std::string local = nameOf(element);
+        const Property* global = globalProperty(uri, local);
+        const Type* explicitType = xsiType(element);
+        const Property* property = parent.findInstanceProperty(local);
+        if (!property) {
+            const Type& propertyType = global         ? global->getType()
+                                       : explicitType ? *explicitType
+                                                      : *openType;
+            try {
+                property = &parent.defineOpenProperty(local, propertyType,
+                                                      global ? global->isMany() : true,
+                                                      !holdsText(propertyType));
+            } catch (const SDORuntimeException& e) {
+                error("Open content <" + local + "> skipped: " + e.getMessageText());
+                return;
+            }
+            PropertyXMLInfo info;
+            if (global) {
+                info = global->getXMLInfo();
+                info.substitutionGroup.clear();
+            }
+            info.kind = PropertyXMLInfo::Element;
+            info.namespaceURI = uri;
+            describeOpenProperty(*property, info);
+        } else if (!property->isMany() && parent.isSet(*property)) {
+            error("Repeated element <" + local + "> skipped");
+            return;
+        }
+        loadIntoProperty(parent, *property, element, global ? nullptr : explicitType);
+    }
+
+    void loadChild(DataObject& parent, const Type& type, const xmlNode* element) {
+        const char* uri = namespaceOf(element->ns);
+        const TypeIndex& idx = index(type);
+        auto found = idx.byLocalName.find(nameOf(element));
+        if (found != idx.byLocalName.end() &&
+            found->second->getXMLInfo().kind != PropertyXMLInfo::Attribute &&
+            (namespaceMatches(*found->second, uri) || !type.isOpenType())) {
+            loadIntoProperty(parent, *found->second, element, nullptr);
+            return;
+        }
+        const Type* memberType = nullptr;
+        if (const Property* head = substitutionTarget(type, uri, nameOf(element), memberType)) {
+            loadIntoProperty(parent, *head, element, memberType);
+            return;
+        }
+        if (type.isOpenType()) {
+            loadOpenElement(parent, element);
+            return;
+        }
+        error(std::string("Element <") + nameOf(element) + "> is not declared in type " +
+              typeText(type) + "; skipped");
+    }
+
+    void loadAttribute(DataObject& object, const Type& type, const xmlAttr* attr,
+                       const xmlNode* element) {
+        const char* uri = namespaceOf(attr->ns);
+        std::string local = reinterpret_cast<const char*>(attr->name);
+        const TypeIndex& idx = index(type);
+        auto found = idx.byLocalName.find(local);
+        if (found != idx.byLocalName.end() &&
+            (namespaceMatches(*found->second, uri) || !type.isOpenType())) {
+            setText(object, *found->second, attributeText(attr), element);
+            return;
+        }
+        if (!type.isOpenType()) {
+            error("Attribute " + local + " is not declared in type " + typeText(type) +
+                  "; skipped");
+            return;
+        }
+        const Property* property = object.findInstanceProperty(local);
+        if (!property) {
+            const Property* global = *uri ? globalProperty(uri, local) : nullptr;
+            const Type& propertyType = global ? global->getType() : *stringType;
+            try {
+                property = &object.defineOpenProperty(local, propertyType, false, false);
+            } catch (const SDORuntimeException& e) {
+                error("Open attribute " + local + " skipped: " + e.getMessageText());
+                return;
+            }
+            PropertyXMLInfo info;
+            if (global) {
+                info = global->getXMLInfo();
+            }
+            info.kind = PropertyXMLInfo::Attribute;
+            info.namespaceURI = uri;
+            describeOpenProperty(*property, info);
+        }
+        setText(object, *property, attributeText(attr), element);
+    }
+
+    void loadContent(DataObject& object, const xmlNode* element) {
+        const Type& type = object.getType();
+        const TypeIndex& idx = index(type);
+        Sequence* sequence = type.isSequencedType() ? object.getSequence() : nullptr;
+        bool mixed = type.getXMLInfo().isMixed;
+        std::string simpleText;
+        for (const xmlNode* child = element->children; child; child = child->next) {
+            switch (child->type) {
+            case XML_ELEMENT_NODE:
+                loadChild(object, type, child);
+                break;
+            case XML_TEXT_NODE:
+            case XML_CDATA_SECTION_NODE: {
+                const char* text = reinterpret_cast<const char*>(child->content);
+                if (!text) {
+                    break;
+                }
+                if (idx.text) {
+                    simpleText += text;
+                } else if (sequence && (mixed || !isWhitespace(text))) {
+                    sequence->addText(text);
+                } else if (!isWhitespace(text)) {
+                    error("Text inside <" + std::string(nameOf(element)) + "> of type " +
+                          typeText(type) + " skipped");
+                }
+                break;
+            }
+            case XML_ENTITY_REF_NODE:
+                error(std::string("Entity reference &") + nameOf(child) + "; left unexpanded");
+                break;
+            default:
+                break; // comments, processing instructions
+            }
+        }
+        if (idx.text && !simpleText.empty()) {
+            setText(object, *idx.text, simpleText, element);
+        }
+        // Attributes come last, so that a sequence starts with the element's content.
+        for (const xmlAttr* attr = element->properties; attr; attr = attr->next) {
+            if (!isXsi(attr)) {
+                loadAttribute(object, type, attr, element);
+            }
+        }
+    }
+
+    DataObjectPtr load(const xmlNode* element, const std::string& targetNamespaceURI) {
+        std::string uri = namespaceOf(element->ns);
+        if (uri.empty() && !targetNamespaceURI.empty()) {
+            uri = targetNamespaceURI;
+        }
+        const Property* global = globalProperty(uri, nameOf(element));
+        const Type* explicitType = xsiType(element);
+        const Type* type = explicitType ? explicitType : global ? &global->getType() : openType;
+        if (holdsText(*type)) {
+            // A root element of simple type: an open object holding its text.
+            type = openType;
+        }
+        DataObjectPtr root = create(*type);
+        if (!root) {
+            error("Root element <" + std::string(nameOf(element)) + "> has type " +
+                  typeText(*type) + ", which cannot be created");
+            return root;
+        }
+        loadContent(*root, element);
+        return root;
+    }
+
+    // ---------------------------------------------------------------- saving
+
+    xmlNs* namespaceFor(const std::string& uri) {
+        if (uri.empty()) {
+            return nullptr;
+        }
+        auto found = declared.find(uri);
+        if (found != declared.end()) {
+            return found->second;
+        }
+        std::string prefix =
+            uri == kXsiNamespace ? std::string("xsi") : "ns" + std::to_string(++prefixCounter);
+        xmlNs* ns = xmlNewNs(saveRoot, toXmlChar(uri.c_str()), toXmlChar(prefix.c_str()));
+        declared.emplace(uri, ns);
+        return ns;
+    }
+
+    std::string qualifiedText(const std::string& value) {
+        if (value.find('#') == std::string::npos) {
+            return value;
+        }
+        std::string uri;
+        std::string local;
+        splitQName(value, uri, local);
+        xmlNs* ns = namespaceFor(uri);
+        return ns ? std::string(reinterpret_cast<const char*>(ns->prefix)) + ":" + local : local;
+    }
+
+    void writeXsiType(xmlNode* element, const Type& type) {
+        std::string local = type.getName();
+        xmlNs* typeNs = namespaceFor(type.getURI());
+        std::string value =
+            typeNs ? std::string(reinterpret_cast<const char*>(typeNs->prefix)) + ":" + local
+                   : local;
+        xmlNewNsProp(element, namespaceFor(kXsiNamespace), toXmlChar("type"),
+                     toXmlChar(value.c_str()));
+    }
+
+    std::string valueText(const Property& property, const std::string& text) {
+        return property.getXMLInfo().isQName ? qualifiedText(text) : text;
+    }
+
+    static void addText(xmlNode* element, const std::string& text) {
+        if (!text.empty()) {
+            xmlAddChild(element, xmlNewDocTextLen(element->doc, toXmlChar(text.c_str()),
+                                                  static_cast<int>(text.size())));
+        }
+    }
+
+    // The substitution-group member whose element stands for a value of the given type in
+    // the head property (uri and name receive the member element's name).
+    bool substitutingElement(const Property& head, const Type& valueType, std::string& uri,
+                             std::string& name) {
+        buildMembers();
+        std::vector<std::string> heads{head.getXMLInfo().namespaceURI + "#" +
+                                       head.getXMLInfo().xmlName(head.getNameString())};
+        for (size_t i = 0; i < heads.size() && i < kMaxSubstitutionDepth; ++i) {
+            auto range = members.equal_range(heads[i]);
+            for (auto it = range.first; it != range.second; ++it) {
+                const Property* member = it->second.second;
+                if (member->getType().equals(valueType)) {
+                    uri = it->second.first;
+                    name = member->getNameString();
+                    return true;
+                }
+                heads.push_back(it->second.first + "#" + member->getNameString());
+            }
+        }
+        return false;
+    }
+
+    void writeElement(xmlNode* parent, const Property& property, const SavedValue& value) {
+        const PropertyXMLInfo& info = property.getXMLInfo();
+        std::string uri = info.namespaceURI;
+        std::string name = info.xmlName(property.getNameString());
+        bool needsXsiType = false;
+        if (!value.isText && value.object) {
+            const Type& valueType = value.object->getType();
+            if (!valueType.equals(property.getType())) {
+                needsXsiType = !substitutingElement(property, valueType, uri, name) &&
+                               !(property.isOpenContent() && valueType.equals(*openType));
+            }
+        }
+        xmlNode* element =
+            xmlNewDocNode(saveDoc, namespaceFor(uri), toXmlChar(name.c_str()), nullptr);
+        xmlAddChild(parent, element);
+        if (value.isText) {
+            addText(element, valueText(property, value.text));
+        } else if (!value.object) {
+            xmlNewNsProp(element, namespaceFor(kXsiNamespace), toXmlChar("nil"), toXmlChar("true"));
+        } else {
+            if (needsXsiType) {
+                writeXsiType(element, value.object->getType());
+            }
+            writeContent(element, *value.object);
+        }
+    }
+
+    SavedValue singleValue(const DataObject& object, const Property& property) {
+        SavedValue value;
+        value.isText = holdsText(property.getType());
+        if (value.isText) {
+            value.text = object.getString(property);
+        } else {
+            value.object = object.getDataObject(property);
+        }
+        return value;
+    }
+
+    SavedValue listValue(DataObjectList& list, const Property& property, unsigned int index) {
+        SavedValue value;
+        value.isText = holdsText(property.getType());
+        if (value.isText) {
+            value.text = list.getString(index);
+        } else {
+            value.object = list.getDataObject(index);
+        }
+        return value;
+    }
+
+    void writeContent(xmlNode* element, DataObject& object) {
+        PropertyList properties = object.getInstanceProperties();
+        const TypeIndex& idx = index(object.getType());
+        for (const Property& property : properties) {
+            const PropertyXMLInfo& info = property.getXMLInfo();
+            if (info.kind != PropertyXMLInfo::Attribute || !object.isSet(property)) {
+                continue;
+            }
+            std::string text = valueText(property, object.getString(property));
+            xmlNewNsProp(element, namespaceFor(info.namespaceURI),
+                         toXmlChar(info.xmlName(property.getNameString()).c_str()),
+                         toXmlChar(text.c_str()));
+        }
+        if (Sequence* sequence =
+                object.getType().isSequencedType() ? object.getSequence() : nullptr) {
+            for (unsigned int i = 0; i < sequence->size(); ++i) {
+                if (sequence->isText(i)) {
+                    addText(element, sequence->getText(i));
+                    continue;
+                }
+                const Property& property = sequence->getProperty(i);
+                const PropertyXMLInfo::Kind kind = property.getXMLInfo().kind;
+                if (kind == PropertyXMLInfo::Attribute) {
+                    continue;
+                }
+                if (kind == PropertyXMLInfo::Text || &property == idx.text) {
+                    addText(element, valueText(property, sequence->getText(i)));
+                    continue;
+                }
+                SavedValue value;
+                value.isText = holdsText(property.getType());
+                if (value.isText) {
+                    value.text = sequence->getText(i);
+                } else {
+                    value.object = sequence->getDataObjectValue(i);
+                }
+                writeElement(element, property, value);
+            }
+            return;
+        }
+        for (const Property& property : properties) {
+            const PropertyXMLInfo::Kind kind = property.getXMLInfo().kind;
+            if (kind == PropertyXMLInfo::Attribute) {
+                continue;
+            }
+            if (kind == PropertyXMLInfo::Text || &property == idx.text) {
+                if (object.isSet(property)) {
+                    addText(element, valueText(property, object.getString(property)));
+                }
+                continue;
+            }
+            if (property.isMany()) {
+                DataObjectList& list = object.getList(property);
+                for (unsigned int i = 0; i < list.size(); ++i) {
+                    writeElement(element, property, listValue(list, property, i));
+                }
+            } else if (object.isSet(property)) {
+                writeElement(element, property, singleValue(object, property));
+            }
+        }
+    }
+
+    xmlNode* save(DataObject& object, const std::string& uri, const std::string& name,
+                  xmlDoc* doc) {
+        saveDoc = doc;
+        declared.clear();
+        prefixCounter = 0;
+        saveRoot = xmlNewDocNode(doc, nullptr, toXmlChar(name.c_str()), nullptr);
+        xmlSetNs(saveRoot, namespaceFor(uri));
+        const Property* global = globalProperty(uri, name);
+        const Type& type = object.getType();
+        if (global ? !type.equals(global->getType()) : !type.equals(*openType)) {
+            writeXsiType(saveRoot, type);
+        }
+        try {
+            writeContent(saveRoot, object);
+        } catch (...) {
+            xmlFreeNode(saveRoot);
+            saveRoot = nullptr;
+            throw;
+        }
+        xmlNode* result = saveRoot;
+        saveRoot = nullptr;
+        return result;
+    }
+};
+
+XMLTreeMapping::XMLTreeMapping(DataFactoryPtr factory)
+    : state_(std::make_unique<State>(std::move(factory))) {
+    ensureLibXmlInitialised();
+}
+
+XMLTreeMapping::~XMLTreeMapping() = default;
+
+DataObjectPtr XMLTreeMapping::toDataObject(const xmlNode* element,
+                                           const std::string& targetNamespaceURI) {
+    if (!element || element->type != XML_ELEMENT_NODE) {
+        state_->error("No element to load");
+        return DataObjectPtr();
+    }
+    return state_->load(element, targetNamespaceURI);
+}
+
+xmlNode* XMLTreeMapping::toElement(DataObjectPtr object, const std::string& uri,
+                                   const std::string& name, xmlDoc* doc) {
+    if (!object) {
+        return nullptr;
+    }
+    return state_->save(*object, uri, name, doc);
+}
+
+const std::vector<std::string>& XMLTreeMapping::errors() const {
+    return state_->errors;
+}
+
+void XMLTreeMapping::clearErrors() {
+    state_->errors.clear();
+}
+
+} // namespace xml
+} // namespace sdo
+} // namespace commonj

@@ -1,0 +1,156 @@
+// Bad input for the XML helpers: each case gets its error and nothing crashes, expands an
+// entity or reads a file it was not asked to; and the tree mapping used on its own.
+#include "commonj/sdo/SDO.h"
+#include "commonj/sdo/xml/LibXml.h"
+#include "commonj/sdo/xml/XMLTreeMapping.h"
+#include "test_xml_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+using namespace commonj::sdo;
+using sdo_xml_test::dataPath;
+
+namespace {
+
+std::string allErrors(const XMLHelperPtr& xml) {
+    std::string all;
+    for (unsigned int i = 0; i < xml->getErrorCount(); ++i) {
+        all += std::string(xml->getErrorMessage(i)) + "\n";
+    }
+    return all;
+}
+
+std::string secretFile() {
+    std::string path = ::testing::TempDir() + "sdo_xml_secret.txt";
+    std::ofstream(path) << "TOP-SECRET-CONTENT";
+    return path;
+}
+
+} // namespace
+
+TEST(XmlSafety, BadInputsGetTheirErrors) {
+    std::string secret = secretFile();
+    std::string dtd = ::testing::TempDir() + "sdo_xml_defaults.dtd";
+    std::ofstream(dtd) << "<!ATTLIST o:order createdBy CDATA 'FROM-DTD'>";
+    // The classic "billion laughs": ten levels of ten references each.
+    std::string bomb = "<!DOCTYPE o [<!ENTITY e0 'lol'>";
+    for (int level = 1; level <= 9; ++level) {
+        bomb += "<!ENTITY e" + std::to_string(level) + " '";
+        for (int i = 0; i < 10; ++i) {
+            bomb += "&e" + std::to_string(level - 1) + ";";
+        }
+        bomb += "'>";
+    }
+    bomb += "]><o:order xmlns:o='urn:test:orders' id='1'><o:customer>&e9;</o:customer></o:order>";
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) {
+        deep += "<e>";
+    }
+
+    struct Case {
+        const char* name;
+        std::string text;
+        bool rootExpected;
+        const char* errorContains; // null: no error; empty: any error
+    };
+    const Case cases[] = {
+        {"not well-formed", "<o:order xmlns:o='urn:test:orders'><o:customer></o:order>", false,
+         "customer"},
+        {"empty text", "", false, ""},
+        {"unknown root", "<u:x xmlns:u='urn:unknown'><u:y>1</u:y></u:x>", true, nullptr},
+        {"undeclared child of a closed type",
+         "<o:order xmlns:o='urn:test:orders' id='1'><o:colour>red</o:colour></o:order>", true,
+         "colour"},
+        {"value that does not convert", "<o:order xmlns:o='urn:test:orders' id='seven'/>", true,
+         "seven"},
+        {"external entity",
+         "<!DOCTYPE o [<!ENTITY x SYSTEM 'file://" + secret +
+             "'>]><o:order xmlns:o='urn:test:orders' id='1'><o:customer>&x;</o:customer></o:order>",
+         true, "left unexpanded"},
+        {"external DTD with attribute default",
+         "<!DOCTYPE o SYSTEM 'file://" + dtd + "'><o:order xmlns:o='urn:test:orders' id='1'/>",
+         true, nullptr},
+        {"entity expansion bomb", bomb, false, "entit"},
+        {"nesting beyond the parser's limit", deep, false, "depth"},
+    };
+
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    xsd->defineFile(dataPath("sequences_choices.xsd"));
+    XMLHelperPtr xml = HelperProvider::getXMLHelper(xsd->getDataFactory());
+    for (const Case& c : cases) {
+        auto started = std::chrono::steady_clock::now();
+        XMLDocumentPtr doc = xml->load(c.text);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.name;
+        DataObjectPtr root = doc->getRootDataObject();
+        EXPECT_EQ(c.rootExpected, bool(root)) << c.name;
+        std::string errors = allErrors(xml);
+        if (c.errorContains) {
+            EXPECT_FALSE(errors.empty()) << c.name;
+            EXPECT_NE(std::string::npos, errors.find(c.errorContains)) << c.name << ": " << errors;
+        } else {
+            EXPECT_EQ("", errors) << c.name;
+        }
+        if (root) {
+            std::string saved =
+                xml->save(root, doc->getRootElementURI(), doc->getRootElementName());
+            EXPECT_EQ(std::string::npos, saved.find("TOP-SECRET")) << c.name;
+            EXPECT_EQ(std::string::npos, saved.find("FROM-DTD")) << c.name;
+            EXPECT_EQ(std::string::npos, saved.find("lol")) << c.name;
+        }
+    }
+    std::remove(secret.c_str());
+    std::remove(dtd.c_str());
+
+    XMLDocumentPtr missing = xml->loadFile(dataPath("no_such_document.xml"));
+    EXPECT_FALSE(missing->getRootDataObject());
+    EXPECT_NE(std::string::npos, allErrors(xml).find("Unable to open file"));
+}
+
+TEST(XmlSafety, SchemaWithAnExternalEntityIsRefused) {
+    std::string secret = secretFile();
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    EXPECT_THROW(xsd->define("<!DOCTYPE s [<!ENTITY x SYSTEM 'file://" + secret +
+                             "'>]><xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' "
+                             "targetNamespace='urn:e'><xs:element name='e' type='xs:string' "
+                             "default='&x;'/></xs:schema>"),
+                 SDOXMLParserException);
+    std::remove(secret.c_str());
+    EXPECT_EQ(nullptr, xsd->getDataFactory()->findType("urn:e", "RootType"));
+}
+
+TEST(XmlTreeMapping, ConvertsAnElementInsideALargerTree) {
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    xsd->defineFile(dataPath("qnames.xsd"));
+    const std::string envelope =
+        "<env:Envelope xmlns:env='urn:env' xmlns:p='urn:p'><env:Body>"
+        "<n:binding xmlns:n='urn:test:names'><target>p:inScope</target></n:binding>"
+        "</env:Body></env:Envelope>";
+    commonj::sdo::xml::ParseResult parsed =
+        commonj::sdo::xml::parseXml(envelope.data(), envelope.size(), "");
+    ASSERT_TRUE(parsed.doc);
+    xmlNode* body = xmlDocGetRootElement(parsed.doc.get())->children;
+    xmlNode* binding = body->children;
+
+    commonj::sdo::xml::XMLTreeMapping mapping(xsd->getDataFactory());
+    DataObjectPtr object = mapping.toDataObject(binding);
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(mapping.errors().empty());
+    EXPECT_EQ("urn:p#inScope", object->getString("target[1]"));
+
+    // Back into another tree, linked under an element of the caller's.
+    commonj::sdo::xml::XmlDocHandle out(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    xmlNode* parent =
+        xmlNewDocNode(out.get(), nullptr, reinterpret_cast<const xmlChar*>("wrap"), nullptr);
+    xmlDocSetRootElement(out.get(), parent);
+    xmlNode* element = mapping.toElement(object, "urn:test:names", "binding", out.get());
+    ASSERT_NE(nullptr, element);
+    xmlAddChild(parent, element);
+    commonj::sdo::xml::XMLTreeMapping again(xsd->getDataFactory());
+    DataObjectPtr reread = again.toDataObject(element);
+    EXPECT_EQ("", sdo_xml_test::difference(object, reread));
+    EXPECT_EQ(nullptr, mapping.toElement(DataObjectPtr(), "u", "n", out.get()));
+}
