@@ -8,8 +8,10 @@ namespace orvane {
 namespace sca {
 
 namespace {
+// Shared by every writer on standard output; never destroyed, so that lines written while
+// the process exits still find it.
 std::mutex& standardOutputLock() {
-    static std::mutex lock;
+    static std::mutex& lock = *new std::mutex;
     return lock;
 }
 } // namespace

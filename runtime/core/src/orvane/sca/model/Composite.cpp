@@ -1,0 +1,129 @@
+// Composite: components, includes, wire resolution and the composite's own type space.
+#include "orvane/sca/model/Composite.h"
+
+#include "orvane/sca/model/Component.h"
+#include "orvane/sca/model/Reference.h"
+#include "orvane/sca/model/ReferenceBinding.h"
+#include "orvane/sca/model/Service.h"
+#include "orvane/sca/model/Wire.h"
+#include "orvane/sca/util/Logger.h"
+#include "orvane/sca/util/TraceScope.h"
+#include "orvane/sca/util/Utils.h"
+
+#include "commonj/sdo/DataFactory.h"
+#include "commonj/sdo/HelperProvider.h"
+#include "commonj/sdo/XMLHelper.h"
+#include "commonj/sdo/XSDHelper.h"
+
+namespace orvane {
+namespace sca {
+namespace model {
+
+using commonj::sdo::DataFactoryPtr;
+using commonj::sdo::HelperProvider;
+using commonj::sdo::XMLHelperPtr;
+using commonj::sdo::XSDHelperPtr;
+
+Composite::Composite(const std::string& name, const std::string& root)
+    : ComponentType(nullptr, name), root(root) {}
+
+Composite::~Composite() {
+    for (Wire* wire : wires) {
+        delete wire;
+    }
+}
+
+void Composite::addComponent(Component* component) {
+    TraceScope trace("Composite::addComponent");
+    if (component == nullptr) {
+        return;
+    }
+    components[component->getName()] = component;
+}
+
+Component* Composite::findComponent(const std::string& name) {
+    TraceScope trace("Composite::findComponent");
+    const auto found = components.find(name);
+    return found != components.end() ? found->second : nullptr;
+}
+
+Service* Composite::findComponentService(const std::string& name) {
+    TraceScope trace("Composite::findComponentService");
+    std::string componentName, serviceName;
+    Utils::tokeniseUri(name, componentName, serviceName);
+    Component* component = findComponent(componentName);
+    return component != nullptr ? component->findService(serviceName) : nullptr;
+}
+
+void Composite::addInclude(Composite* composite) {
+    TraceScope trace("Composite::addInclude");
+    if (composite == nullptr) {
+        return;
+    }
+    includes.push_back(composite);
+    for (const auto& entry : composite->components) {
+        components[entry.first] = entry.second;
+    }
+}
+
+void Composite::addWire(const std::string& source, const std::string& target) {
+    TraceScope trace("Composite::addWire");
+    wires.push_back(new Wire(source, target));
+}
+
+void Composite::resolveWires() {
+    TraceScope trace("Composite::resolveWires");
+    for (const Wire* wire : wires) {
+        Service* target = findComponentService(wire->getTarget());
+        if (target == nullptr) {
+            Logger::logArgs(0, "Composite::resolveWires: Wire target %s not found",
+                            wire->getTarget().c_str());
+            continue;
+        }
+        Component* source = findComponent(wire->getSourceComponent());
+        if (source == nullptr) {
+            Logger::logArgs(0, "Composite::resolveWires: Wire source %s not found",
+                            wire->getSourceComponent().c_str());
+            continue;
+        }
+        Reference* reference = source->findReference(wire->getSourceReference());
+        if (reference == nullptr) {
+            Logger::logArgs(0, "Composite::resolveWires: Wire source reference %s not found",
+                            wire->getSourceReference().c_str());
+            continue;
+        }
+        if (reference->getBinding() == nullptr) {
+            Logger::logArgs(0, "Composite::resolveWires: Wire source reference %s has no binding",
+                            wire->getSourceReference().c_str());
+            continue;
+        }
+        if (target->getBinding() == nullptr) {
+            Logger::logArgs(0, "Composite::resolveWires: Wire target %s has no binding",
+                            wire->getTarget().c_str());
+            continue;
+        }
+        reference->getBinding()->configure(target->getBinding());
+    }
+}
+
+XSDHelperPtr Composite::getXSDHelper() {
+    if (!xsdHelper) {
+        xsdHelper = HelperProvider::getXSDHelper();
+    }
+    return xsdHelper;
+}
+
+XMLHelperPtr Composite::getXMLHelper() {
+    if (!xmlHelper) {
+        xmlHelper = HelperProvider::getXMLHelper(getDataFactory());
+    }
+    return xmlHelper;
+}
+
+DataFactoryPtr Composite::getDataFactory() {
+    return getXSDHelper()->getDataFactory();
+}
+
+} // namespace model
+} // namespace sca
+} // namespace orvane

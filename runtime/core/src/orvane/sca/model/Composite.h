@@ -1,0 +1,78 @@
+// Composite: the unit of assembly, holding components, included composites, wires and its
+// own data-object type space.
+#ifndef ORVANE_SCA_MODEL_COMPOSITE_H
+#define ORVANE_SCA_MODEL_COMPOSITE_H
+
+#include "orvane/sca/model/ComponentType.h"
+
+#include "commonj/sdo/RefCountingPointer.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace sca {
+namespace model {
+
+class Component;
+class Service;
+class Wire;
+
+// A composite is itself a component type, so that it can implement a component. The
+// containers hold pointers that are not owned, except the wires, which addWire creates and
+// the destructor deletes. The helpers are owned references.
+class Composite : public ComponentType {
+public:
+    // The root is the directory in which the composite's files lie (empty for the system
+    // composite).
+    Composite(const std::string& name, const std::string& root);
+    ~Composite() override;
+
+    const std::string& getRoot() const { return root; }
+
+    // Files the component under its name, replacing (not deleting) an earlier one;
+    // null is ignored.
+    void addComponent(Component* component);
+    // The component filed under exactly that name, or null. Never adds an entry.
+    Component* findComponent(const std::string& name);
+    // "component/service" or "component": the component by exact name, then its service as
+    // Component::findService chooses it (an empty service name selects the only service).
+    // Null when either is missing.
+    Service* findComponentService(const std::string& name);
+    const std::map<std::string, Component*>& getComponents() const { return components; }
+
+    // Appends the composite to the includes and copies its current components into this
+    // composite's, replacing those of the same name. Null is ignored.
+    void addInclude(Composite* composite);
+    const std::vector<Composite*>& getIncludes() const { return includes; }
+
+    // Records a wire; nothing is resolved until resolveWires.
+    void addWire(const std::string& source, const std::string& target);
+    const std::vector<Wire*>& getWires() const { return wires; }
+    // Configures each wire's source reference binding with its target service binding, in
+    // the order added. Missing ends and missing bindings are logged at level 0 and skipped;
+    // exceptions of a binding's configure propagate.
+    void resolveWires();
+
+    // The composite's schema helper, created on first call with a data factory of its own.
+    commonj::sdo::XSDHelperPtr getXSDHelper();
+    // An XML helper over the data factory of getXSDHelper(), created on first call.
+    commonj::sdo::XMLHelperPtr getXMLHelper();
+    // The data factory of getXSDHelper(): the same factory on every call.
+    commonj::sdo::DataFactoryPtr getDataFactory();
+
+private:
+    std::string root;
+    commonj::sdo::XSDHelperPtr xsdHelper;
+    commonj::sdo::XMLHelperPtr xmlHelper;
+    std::map<std::string, Component*> components;
+    std::vector<Composite*> includes;
+    std::vector<Wire*> wires;
+};
+
+} // namespace model
+} // namespace sca
+} // namespace orvane
+
+#endif
