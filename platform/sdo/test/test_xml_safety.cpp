@@ -154,3 +154,43 @@ TEST(XmlTreeMapping, ConvertsAnElementInsideALargerTree) {
     EXPECT_EQ("", sdo_xml_test::difference(object, reread));
     EXPECT_EQ(nullptr, mapping.toElement(DataObjectPtr(), "u", "n", out.get()));
 }
+
+TEST(XmlTreeMapping, TextOutputMatchesTheSerialisedTree) {
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    xsd->defineFile(dataPath("mixed.xsd"));
+    xsd->defineFile(dataPath("sequences_choices.xsd"));
+    XMLHelperPtr xml = HelperProvider::getXMLHelper(xsd->getDataFactory());
+    struct Case {
+        const char* uri;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"urn:test:orders", "order",
+         "<o:order xmlns:o='urn:test:orders' id='1' createdBy='a&quot;b&lt;&#10;c'>"
+         "<o:customer>x &amp; y &lt; z &gt; \"q\"</o:customer><o:line><o:sku>s</o:sku>"
+         "<o:quantity>1</o:quantity><o:price>2</o:price><o:detail><o:text/></o:detail></o:line>"
+         "</o:order>"},
+        {"urn:test:mixed", "para",
+         "<m:para xmlns:m='urn:test:mixed'>a <m:b>b</m:b><m:i>i</m:i> c</m:para>"},
+    };
+    for (const Case& c : cases) {
+        DataObjectPtr object = xml->load(c.text)->getRootDataObject();
+        ASSERT_TRUE(object) << c.name;
+        for (int indent : {-1, 0, 2}) {
+            commonj::sdo::xml::XMLTreeMapping mapping(xsd->getDataFactory());
+            commonj::sdo::xml::XmlDocHandle doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+            xmlNode* root = mapping.toElement(object, c.uri, c.name, doc.get());
+            xmlDocSetRootElement(doc.get(), root);
+            commonj::sdo::xml::SerialiseOptions options;
+            options.xmlDeclaration = false;
+            options.indent = indent;
+            std::string fromTree;
+            std::string error;
+            ASSERT_TRUE(commonj::sdo::xml::serialise(root, options, fromTree, error)) << error;
+            std::string text;
+            mapping.toText(object, c.uri, c.name, indent, text);
+            EXPECT_EQ(fromTree, indent >= 0 ? text + "\n" : text) << c.name << " " << indent;
+        }
+    }
+}

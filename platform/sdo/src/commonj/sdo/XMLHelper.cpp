@@ -12,6 +12,7 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <strings.h>
 #include <vector>
 
 namespace commonj {
@@ -48,17 +49,35 @@ struct XMLHelper::State {
         if (!object) {
             throw SDONullPointerException("The referenced object is null");
         }
-        xml::XmlDocHandle doc(xmlNewDoc(xml::toXmlChar("1.0")));
         xml::XMLTreeMapping mapping(factory);
-        xmlNode* root = mapping.toElement(object, uri, name, doc.get());
-        xmlDocSetRootElement(doc.get(), root);
-        errors = mapping.errors();
         std::string out;
-        std::string error;
-        if (!xml::serialise(root, options, out, error)) {
-            throw SDOUnsupportedOperationException(error);
+        if (isUtf8(options.encoding)) {
+            // The common case needs no tree: the mapping writes the text itself.
+            if (options.xmlDeclaration) {
+                out = "<?xml version=\"" + options.version + "\" encoding=\"" + options.encoding +
+                      "\"?>" + (options.indent >= 0 ? "\n" : "");
+            }
+            mapping.toText(object, uri, name, options.indent, out);
+            if (options.indent >= 0) {
+                out += '\n';
+            }
+        } else {
+            xml::XmlDocHandle doc(xmlNewDoc(xml::toXmlChar("1.0")));
+            doc->dict = xmlDictCreate(); // element and attribute names are stored once each
+            xmlNode* root = mapping.toElement(object, uri, name, doc.get());
+            xmlDocSetRootElement(doc.get(), root);
+            std::string error;
+            if (!xml::serialise(root, options, out, error)) {
+                throw SDOUnsupportedOperationException(error);
+            }
         }
+        errors = mapping.errors();
         return out;
+    }
+
+    static bool isUtf8(const std::string& encoding) {
+        return strcasecmp(encoding.c_str(), "UTF-8") == 0 ||
+               strcasecmp(encoding.c_str(), "UTF8") == 0;
     }
 
     std::string saveDocument(const XMLDocumentPtr& doc, int indent) {

@@ -87,6 +87,193 @@ struct SavedValue {
     DataObjectPtr object;
 };
 
+// Receives the elements that saving produces, in document order.
+class ElementSink {
+public:
+    virtual ~ElementSink() = default;
+    /// A namespace to declare on the first element (declarations may precede it).
+    virtual void declare(const std::string& prefix, const std::string& uri) = 0;
+    /// textual: the element's content includes text, so it is written without indentation.
+    virtual void startElement(const std::string& prefix, const std::string& local,
+                              bool textual) = 0;
+    virtual void attribute(const std::string& prefix, const std::string& local,
+                           const std::string& value) = 0;
+    virtual void text(const std::string& text) = 0;
+    virtual void endElement() = 0;
+};
+
+// Builds libxml2 nodes under a document; the first element holds the declarations.
+class TreeSink : public ElementSink {
+public:
+    explicit TreeSink(xmlDoc* doc) : doc_(doc) {}
+
+    xmlNode* root() const { return root_; }
+
+    void declare(const std::string& prefix, const std::string& uri) override {
+        if (!root_) {
+            pending_.emplace_back(prefix, uri);
+            return;
+        }
+        namespaces_[prefix] = xmlNewNs(root_, toXmlChar(uri.c_str()), toXmlChar(prefix.c_str()));
+    }
+    void startElement(const std::string& prefix, const std::string& local, bool) override {
+        xmlNode* element = xmlNewDocNode(doc_, nullptr, toXmlChar(local.c_str()), nullptr);
+        if (!root_) {
+            root_ = element;
+            for (const auto& declaration : pending_) {
+                declare(declaration.first, declaration.second);
+            }
+            pending_.clear();
+        } else {
+            xmlAddChild(current_, element);
+        }
+        if (!prefix.empty()) {
+            xmlSetNs(element, namespaces_[prefix]);
+        }
+        current_ = element;
+    }
+    void attribute(const std::string& prefix, const std::string& local,
+                   const std::string& value) override {
+        xmlNewNsProp(current_, prefix.empty() ? nullptr : namespaces_[prefix],
+                     toXmlChar(local.c_str()), toXmlChar(value.c_str()));
+    }
+    void text(const std::string& text) override {
+        if (!text.empty()) {
+            xmlAddChild(current_, xmlNewDocTextLen(doc_, toXmlChar(text.c_str()),
+                                                   static_cast<int>(text.size())));
+        }
+    }
+    void endElement() override { current_ = current_->parent; }
+
+private:
+    xmlDoc* doc_;
+    xmlNode* root_ = nullptr;
+    xmlNode* current_ = nullptr;
+    std::vector<std::pair<std::string, std::string>> pending_;
+    std::unordered_map<std::string, xmlNs*> namespaces_;
+};
+
+// Writes UTF-8 text directly, escaping as libxml2 does and indenting as its formatter does.
+class TextSink : public ElementSink {
+public:
+    TextSink(std::string& out, int indent) : out_(out), indent_(indent) {}
+
+    void declare(const std::string& prefix, const std::string& uri) override {
+        declarations_ += " xmlns:" + prefix + "=\"";
+        escape(declarations_, uri, true);
+        declarations_ += '"';
+    }
+    void startElement(const std::string& prefix, const std::string& local, bool textual) override {
+        if (!stack_.empty()) {
+            Frame& parent = stack_.back();
+            closeStartTag(parent);
+            parent.hasChildren = true;
+            newLine(parent, stack_.size());
+        }
+        stack_.push_back(Frame{prefix.empty() ? local : prefix + ":" + local, textual});
+        out_ += '<';
+        out_ += stack_.back().name;
+        if (stack_.size() == 1) {
+            declarationsAt_ = out_.size();
+        }
+    }
+    void attribute(const std::string& prefix, const std::string& local,
+                   const std::string& value) override {
+        out_ += ' ';
+        if (!prefix.empty()) {
+            out_ += prefix;
+            out_ += ':';
+        }
+        out_ += local;
+        out_ += "=\"";
+        escape(out_, value, true);
+        out_ += '"';
+    }
+    void text(const std::string& text) override {
+        if (text.empty()) {
+            return;
+        }
+        closeStartTag(stack_.back());
+        escape(out_, text, false);
+    }
+    void endElement() override {
+        Frame& frame = stack_.back();
+        if (frame.startTagOpen) {
+            out_ += "/>";
+        } else {
+            if (frame.hasChildren) {
+                newLine(frame, stack_.size() - 1);
+            }
+            out_ += "</";
+            out_ += frame.name;
+            out_ += '>';
+        }
+        stack_.pop_back();
+    }
+    /// Puts the namespace declarations into the first element's start tag.
+    void finish() {
+        if (declarationsAt_ != std::string::npos) {
+            out_.insert(declarationsAt_, declarations_);
+        }
+    }
+
+private:
+    struct Frame {
+        std::string name;
+        bool textual;
+        bool startTagOpen = true;
+        bool hasChildren = false;
+    };
+
+    void closeStartTag(Frame& frame) {
+        if (frame.startTagOpen) {
+            out_ += '>';
+            frame.startTagOpen = false;
+        }
+    }
+    void newLine(const Frame& enclosing, size_t level) {
+        if (indent_ >= 0 && !enclosing.textual) {
+            out_ += '\n';
+            out_.append(level * static_cast<size_t>(indent_), ' ');
+        }
+    }
+    static void escape(std::string& out, const std::string& text, bool attribute) {
+        for (char c : text) {
+            switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += attribute ? "&quot;" : "\"";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            case '\n':
+                out += attribute ? "&#10;" : "\n";
+                break;
+            case '\t':
+                out += attribute ? "&#9;" : "\t";
+                break;
+            default:
+                out += c;
+            }
+        }
+    }
+
+    std::string& out_;
+    int indent_;
+    std::vector<Frame> stack_;
+    std::string declarations_;
+    size_t declarationsAt_ = std::string::npos;
+};
+
 } // namespace
 
 struct XMLTreeMapping::State {
@@ -100,10 +287,9 @@ struct XMLTreeMapping::State {
     const Type* openType = nullptr;
     const Type* stringType = nullptr;
 
-    // Saving: the element that receives namespace declarations and what it declares.
-    xmlNode* saveRoot = nullptr;
-    xmlDoc* saveDoc = nullptr;
-    std::map<std::string, xmlNs*> declared;
+    // Saving: where the elements go and the prefixes declared so far.
+    ElementSink* sink = nullptr;
+    std::unordered_map<std::string, std::string> prefixes;
     int prefixCounter = 0;
 
     explicit State(DataFactoryPtr f) : factory(std::move(f)) {
@@ -506,19 +692,21 @@ struct XMLTreeMapping::State {
 
     // ---------------------------------------------------------------- saving
 
-    xmlNs* namespaceFor(const std::string& uri) {
+    // Declares each namespace once, on the element written first, with a generated prefix.
+    const std::string& prefixFor(const std::string& uri) {
+        static const std::string none;
         if (uri.empty()) {
-            return nullptr;
+            return none;
         }
-        auto found = declared.find(uri);
-        if (found != declared.end()) {
+        auto found = prefixes.find(uri);
+        if (found != prefixes.end()) {
             return found->second;
         }
         std::string prefix =
             uri == kXsiNamespace ? std::string("xsi") : "ns" + std::to_string(++prefixCounter);
-        xmlNs* ns = xmlNewNs(saveRoot, toXmlChar(uri.c_str()), toXmlChar(prefix.c_str()));
-        declared.emplace(uri, ns);
-        return ns;
+        const std::string& stored = prefixes.emplace(uri, prefix).first->second;
+        sink->declare(stored, uri);
+        return stored;
     }
 
     std::string qualifiedText(const std::string& value) {
@@ -528,29 +716,19 @@ struct XMLTreeMapping::State {
         std::string uri;
         std::string local;
         splitQName(value, uri, local);
-        xmlNs* ns = namespaceFor(uri);
-        return ns ? std::string(reinterpret_cast<const char*>(ns->prefix)) + ":" + local : local;
+        const std::string& prefix = prefixFor(uri);
+        return prefix.empty() ? local : prefix + ":" + local;
     }
 
-    void writeXsiType(xmlNode* element, const Type& type) {
-        std::string local = type.getName();
-        xmlNs* typeNs = namespaceFor(type.getURI());
+    void writeXsiType(const Type& type) {
+        const std::string& prefix = prefixFor(type.getURI());
         std::string value =
-            typeNs ? std::string(reinterpret_cast<const char*>(typeNs->prefix)) + ":" + local
-                   : local;
-        xmlNewNsProp(element, namespaceFor(kXsiNamespace), toXmlChar("type"),
-                     toXmlChar(value.c_str()));
+            prefix.empty() ? std::string(type.getName()) : prefix + ":" + type.getName();
+        sink->attribute(prefixFor(kXsiNamespace), "type", value);
     }
 
     std::string valueText(const Property& property, const std::string& text) {
         return property.getXMLInfo().isQName ? qualifiedText(text) : text;
-    }
-
-    static void addText(xmlNode* element, const std::string& text) {
-        if (!text.empty()) {
-            xmlAddChild(element, xmlNewDocTextLen(element->doc, toXmlChar(text.c_str()),
-                                                  static_cast<int>(text.size())));
-        }
     }
 
     // The substitution-group member whose element stands for a value of the given type in
@@ -575,73 +753,95 @@ struct XMLTreeMapping::State {
         return false;
     }
 
-    void writeElement(xmlNode* parent, const Property& property, const SavedValue& value) {
+    void writeElement(const Property& property, const SavedValue& value) {
         const PropertyXMLInfo& info = property.getXMLInfo();
-        std::string uri = info.namespaceURI;
-        std::string name = info.xmlName(property.getNameString());
+        const std::string* uri = &info.namespaceURI;
+        const std::string* name = &info.xmlName(property.getNameString());
+        std::string memberUri;
+        std::string memberName;
         bool needsXsiType = false;
         if (!value.isText && value.object) {
             const Type& valueType = value.object->getType();
             if (!valueType.equals(property.getType())) {
-                needsXsiType = !substitutingElement(property, valueType, uri, name) &&
-                               !(property.isOpenContent() && valueType.equals(*openType));
+                if (substitutingElement(property, valueType, memberUri, memberName)) {
+                    uri = &memberUri;
+                    name = &memberName;
+                } else {
+                    needsXsiType = !(property.isOpenContent() && valueType.equals(*openType));
+                }
             }
         }
-        xmlNode* element =
-            xmlNewDocNode(saveDoc, namespaceFor(uri), toXmlChar(name.c_str()), nullptr);
-        xmlAddChild(parent, element);
         if (value.isText) {
-            addText(element, valueText(property, value.text));
+            sink->startElement(prefixFor(*uri), *name, true);
+            sink->text(valueText(property, value.text));
         } else if (!value.object) {
-            xmlNewNsProp(element, namespaceFor(kXsiNamespace), toXmlChar("nil"), toXmlChar("true"));
+            sink->startElement(prefixFor(*uri), *name, false);
+            sink->attribute(prefixFor(kXsiNamespace), "nil", "true");
         } else {
+            sink->startElement(prefixFor(*uri), *name, hasText(*value.object));
             if (needsXsiType) {
-                writeXsiType(element, value.object->getType());
+                writeXsiType(value.object->getType());
             }
-            writeContent(element, *value.object);
+            writeContent(*value.object);
         }
+        sink->endElement();
     }
 
-    SavedValue singleValue(const DataObject& object, const Property& property) {
-        SavedValue value;
-        value.isText = holdsText(property.getType());
-        if (value.isText) {
-            value.text = object.getString(property);
+    // True when the object's content includes text (its element then gets no indentation).
+    bool hasText(DataObject& object) {
+        const Type& type = object.getType();
+        const TypeIndex& idx = index(type);
+        if (idx.text) {
+            return object.isSet(*idx.text);
+        }
+        if (Sequence* sequence = type.isSequencedType() ? object.getSequence() : nullptr) {
+            for (unsigned int i = 0; i < sequence->size(); ++i) {
+                if (sequence->isText(i)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    SavedValue value(const DataObject& object, const Property& property) {
+        SavedValue saved;
+        saved.isText = holdsText(property.getType());
+        if (saved.isText) {
+            saved.text = object.getString(property);
         } else {
-            value.object = object.getDataObject(property);
+            saved.object = object.getDataObject(property);
         }
-        return value;
+        return saved;
     }
 
-    SavedValue listValue(DataObjectList& list, const Property& property, unsigned int index) {
-        SavedValue value;
-        value.isText = holdsText(property.getType());
-        if (value.isText) {
-            value.text = list.getString(index);
+    SavedValue value(DataObjectList& list, const Property& property, unsigned int index) {
+        SavedValue saved;
+        saved.isText = holdsText(property.getType());
+        if (saved.isText) {
+            saved.text = list.getString(index);
         } else {
-            value.object = list.getDataObject(index);
+            saved.object = list.getDataObject(index);
         }
-        return value;
+        return saved;
     }
 
-    void writeContent(xmlNode* element, DataObject& object) {
+    void writeContent(DataObject& object) {
         PropertyList properties = object.getInstanceProperties();
         const TypeIndex& idx = index(object.getType());
         for (const Property& property : properties) {
             const PropertyXMLInfo& info = property.getXMLInfo();
-            if (info.kind != PropertyXMLInfo::Attribute || !object.isSet(property)) {
-                continue;
+            if (info.kind == PropertyXMLInfo::Attribute && object.isSet(property)) {
+                sink->attribute(prefixFor(info.namespaceURI),
+                                info.xmlName(property.getNameString()),
+                                valueText(property, object.getString(property)));
             }
-            std::string text = valueText(property, object.getString(property));
-            xmlNewNsProp(element, namespaceFor(info.namespaceURI),
-                         toXmlChar(info.xmlName(property.getNameString()).c_str()),
-                         toXmlChar(text.c_str()));
         }
         if (Sequence* sequence =
                 object.getType().isSequencedType() ? object.getSequence() : nullptr) {
             for (unsigned int i = 0; i < sequence->size(); ++i) {
                 if (sequence->isText(i)) {
-                    addText(element, sequence->getText(i));
+                    sink->text(sequence->getText(i));
                     continue;
                 }
                 const Property& property = sequence->getProperty(i);
@@ -650,17 +850,17 @@ struct XMLTreeMapping::State {
                     continue;
                 }
                 if (kind == PropertyXMLInfo::Text || &property == idx.text) {
-                    addText(element, valueText(property, sequence->getText(i)));
+                    sink->text(valueText(property, sequence->getText(i)));
                     continue;
                 }
-                SavedValue value;
-                value.isText = holdsText(property.getType());
-                if (value.isText) {
-                    value.text = sequence->getText(i);
+                SavedValue saved;
+                saved.isText = holdsText(property.getType());
+                if (saved.isText) {
+                    saved.text = sequence->getText(i);
                 } else {
-                    value.object = sequence->getDataObjectValue(i);
+                    saved.object = sequence->getDataObjectValue(i);
                 }
-                writeElement(element, property, value);
+                writeElement(property, saved);
             }
             return;
         }
@@ -671,43 +871,36 @@ struct XMLTreeMapping::State {
             }
             if (kind == PropertyXMLInfo::Text || &property == idx.text) {
                 if (object.isSet(property)) {
-                    addText(element, valueText(property, object.getString(property)));
+                    sink->text(valueText(property, object.getString(property)));
                 }
                 continue;
             }
             if (property.isMany()) {
                 DataObjectList& list = object.getList(property);
                 for (unsigned int i = 0; i < list.size(); ++i) {
-                    writeElement(element, property, listValue(list, property, i));
+                    writeElement(property, value(list, property, i));
                 }
             } else if (object.isSet(property)) {
-                writeElement(element, property, singleValue(object, property));
+                writeElement(property, value(object, property));
             }
         }
     }
 
-    xmlNode* save(DataObject& object, const std::string& uri, const std::string& name,
-                  xmlDoc* doc) {
-        saveDoc = doc;
-        declared.clear();
+    void save(DataObject& object, const std::string& uri, const std::string& name,
+              ElementSink& into) {
+        sink = &into;
+        prefixes.clear();
         prefixCounter = 0;
-        saveRoot = xmlNewDocNode(doc, nullptr, toXmlChar(name.c_str()), nullptr);
-        xmlSetNs(saveRoot, namespaceFor(uri));
+        const std::string& prefix = prefixFor(uri);
+        sink->startElement(prefix, name, hasText(object));
         const Property* global = globalProperty(uri, name);
         const Type& type = object.getType();
         if (global ? !type.equals(global->getType()) : !type.equals(*openType)) {
-            writeXsiType(saveRoot, type);
+            writeXsiType(type);
         }
-        try {
-            writeContent(saveRoot, object);
-        } catch (...) {
-            xmlFreeNode(saveRoot);
-            saveRoot = nullptr;
-            throw;
-        }
-        xmlNode* result = saveRoot;
-        saveRoot = nullptr;
-        return result;
+        writeContent(object);
+        sink->endElement();
+        sink = nullptr;
     }
 };
 
@@ -732,7 +925,25 @@ xmlNode* XMLTreeMapping::toElement(DataObjectPtr object, const std::string& uri,
     if (!object) {
         return nullptr;
     }
-    return state_->save(*object, uri, name, doc);
+    TreeSink sink(doc);
+    try {
+        state_->save(*object, uri, name, sink);
+    } catch (...) {
+        xmlFreeNode(sink.root());
+        throw;
+    }
+    return sink.root();
+}
+
+bool XMLTreeMapping::toText(DataObjectPtr object, const std::string& uri, const std::string& name,
+                            int indent, std::string& out) {
+    if (!object) {
+        return false;
+    }
+    TextSink sink(out, indent);
+    state_->save(*object, uri, name, sink);
+    sink.finish();
+    return true;
 }
 
 const std::vector<std::string>& XMLTreeMapping::errors() const {

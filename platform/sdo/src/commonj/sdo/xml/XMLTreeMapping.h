@@ -24,10 +24,10 @@ namespace xml {
 /// errors()) on a closed one; qualified-name values are resolved against the namespace
 /// declarations in scope, read from the element and its ancestors, to "uri#local".
 ///
-/// Data object to element: elements and attributes are written as their properties say
-/// (kind, namespace, qualification); namespaces are declared once each, with generated
-/// prefixes, on the new element; xsi:type is written where an object's type differs from its
-/// property's type and no substitution-group member stands for it.
+/// Data object to element (or straight to text): elements and attributes are written as their
+/// properties say (kind, namespace, qualification); namespaces are declared once each, with
+/// generated prefixes, on the new element; xsi:type is written where an object's type differs from
+/// its property's type and no substitution-group member stands for it.
 ///
 /// A mapping object keeps caches of the factory's types; use it from one thread at a time and
 /// do not define types in its factory while a conversion runs.
@@ -53,6 +53,13 @@ public:
     /// Returns null only when object is null.
     xmlNode* toElement(DataObjectPtr object, const std::string& uri, const std::string& name,
                        xmlDoc* doc);
+
+    /// Writes the same element as UTF-8 text, appended to out, without building a tree:
+    /// indent -1 writes no line breaks; 0 or more writes one element a line, indented by that
+    /// many spaces a level (elements holding text are not indented inside). Returns false
+    /// (and writes nothing) when object is null.
+    bool toText(DataObjectPtr object, const std::string& uri, const std::string& name, int indent,
+                std::string& out);
 
     /// Problems met by the conversions since construction or the last clearErrors().
     const std::vector<std::string>& errors() const;
