@@ -34,7 +34,7 @@ struct HttpServerLimits {
     std::size_t max_body_bytes = 16u * 1024 * 1024;
     unsigned idle_timeout_seconds = 30;
     unsigned max_connections = 1024;
-    std::size_t connection_memory_bytes = 64 * 1024; // bounds the request headers
+    std::size_t connection_memory_bytes = 32 * 1024; // bounds the request headers
 };
 
 class HttpServer {
