@@ -1,6 +1,4 @@
-// Runtime core benchmarks: an Operation round trip against a direct virtual call, and a
-// disabled trace line against an empty loop; each figure is printed with its ratio to the
-// baseline of the same run.
+// Runtime core benchmarks: Operation round trip and disabled trace lines, with ratios to baselines.
 #include "orvane/sca/core/Operation.h"
 #include "orvane/sca/core/ServiceWrapper.h"
 #include "orvane/sca/util/Logger.h"
@@ -135,6 +133,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios to the baselines of this run:\n");
     reporter.printRatio("BM_OperationRoundTrip", "BM_DirectVirtualCall");
     reporter.printRatio("BM_DisabledTraceLine", "BM_EmptyLoop");
     reporter.printRatio("BM_DisabledTraceScope", "BM_EmptyLoop");

@@ -1,5 +1,4 @@
-// Tests of the runtime exceptions: layout, locations, copies, logging and catching them
-// when thrown from another shared library.
+// Tests of the runtime exceptions, including catching them when another library throws.
 #include "CapturingLogWriter.h"
 #include "ThrowingLibrary.h"
 

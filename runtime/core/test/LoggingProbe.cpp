@@ -1,5 +1,4 @@
-// LoggingProbe: a program that writes one line at each level from 0 to 5 through the logger
-// as configured from the environment at load time, so tests can check that configuration.
+// LoggingProbe: writes a line per level 0-5 with logging as configured at load time.
 #include "orvane/sca/util/Logger.h"
 
 int main() {

@@ -1,5 +1,4 @@
-// ModelFixtures: a test interface, a binding pair that records configure, a component type
-// that binds its services and references, and the clean-up of model objects built in tests.
+// ModelFixtures: test interface, recording bindings, a binding component type, a model arena.
 #ifndef ORVANE_SCA_TEST_MODELFIXTURES_H
 #define ORVANE_SCA_TEST_MODELFIXTURES_H
 

@@ -1,5 +1,4 @@
-// Tests of the assembly model: component types, components, look-ups, multiplicity, composites,
-// includes, wires and composite services and references.
+// Tests of the assembly model: types, components, look-ups, composites, includes and wires.
 #include "CapturingLogWriter.h"
 #include "ModelFixtures.h"
 

@@ -1,5 +1,4 @@
-// Tests of component properties: the XML Schema type table, defaults, single and many values,
-// complex values and undefined names.
+// Tests of component properties: type table, defaults, values and undefined names.
 #include "ModelFixtures.h"
 
 #include "orvane/sca/core/SystemConfigurationException.h"

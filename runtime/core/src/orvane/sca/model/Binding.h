@@ -1,5 +1,4 @@
-// Binding: the abstract base of everything that attaches run-time behaviour to a service or
-// reference.
+// Binding: the abstract base of the run-time behaviour attached to a service or reference.
 #ifndef ORVANE_SCA_MODEL_BINDING_H
 #define ORVANE_SCA_MODEL_BINDING_H
 

@@ -1,5 +1,4 @@
-// Component: an instance of a component type in a composite, with its services, references
-// and property values.
+// Component: an instance of a component type, with its services, references and properties.
 #ifndef ORVANE_SCA_MODEL_COMPONENT_H
 #define ORVANE_SCA_MODEL_COMPONENT_H
 

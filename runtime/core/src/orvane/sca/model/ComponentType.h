@@ -1,5 +1,4 @@
-// ComponentType: what an implementation offers (service types), needs (reference types) and
-// is configured with (property types).
+// ComponentType: the service, reference and property types an implementation declares.
 #ifndef ORVANE_SCA_MODEL_COMPONENTTYPE_H
 #define ORVANE_SCA_MODEL_COMPONENTTYPE_H
 

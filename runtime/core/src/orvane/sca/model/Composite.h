@@ -1,5 +1,4 @@
-// Composite: the unit of assembly, holding components, included composites, wires and its
-// own data-object type space.
+// Composite: components, included composites, wires and the composite's own type space.
 #ifndef ORVANE_SCA_MODEL_COMPOSITE_H
 #define ORVANE_SCA_MODEL_COMPOSITE_H
 

@@ -1,5 +1,4 @@
-// CompositeReference: the component to which components inside a composite wire their
-// references, and whose service carries calls out of the composite.
+// CompositeReference: the component whose one service carries calls out of a composite.
 #ifndef ORVANE_SCA_MODEL_COMPOSITEREFERENCE_H
 #define ORVANE_SCA_MODEL_COMPOSITEREFERENCE_H
 

@@ -1,5 +1,4 @@
-// CompositeService: the component through which a service of a composite reaches the
-// component inside it that implements the service.
+// CompositeService: the component whose one reference leads a composite service inside.
 #ifndef ORVANE_SCA_MODEL_COMPOSITESERVICE_H
 #define ORVANE_SCA_MODEL_COMPOSITESERVICE_H
 

@@ -1,5 +1,4 @@
-// Contract: an interface and an optional callback interface, the base of service and reference
-// types.
+// Contract: the interface and callback interface of a service or reference type.
 #ifndef ORVANE_SCA_MODEL_CONTRACT_H
 #define ORVANE_SCA_MODEL_CONTRACT_H
 

@@ -1,0 +1,273 @@
+// SCARuntime: creation from the settings and the environment, extension loading, the system
+// composite and the per-thread current-component stacks.
+#include "orvane/sca/core/SCARuntime.h"
+
+#include "orvane/sca/core/SystemConfigurationException.h"
+#include "orvane/sca/extension/ImplementationExtension.h"
+#include "orvane/sca/extension/InterfaceExtension.h"
+#include "orvane/sca/extension/ReferenceBindingExtension.h"
+#include "orvane/sca/extension/ServiceBindingExtension.h"
+#include "orvane/sca/model/Composite.h"
+#include "orvane/sca/model/ModelLoader.h"
+#include "orvane/sca/util/Files.h"
+#include "orvane/sca/util/Logger.h"
+#include "orvane/sca/util/Platform.h"
+#include "orvane/sca/util/TraceScope.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace orvane {
+namespace sca {
+
+SCARuntime* SCARuntime::instance = nullptr;
+std::string SCARuntime::systemRoot;
+std::string SCARuntime::systemPath;
+std::string SCARuntime::defaultComponentName;
+
+namespace {
+
+const char* const extensionEntryPoint = "orvane_sca_extension_initialize";
+const char* const systemCompositeName = "orvane/sca/system";
+
+// Each runtime gets a new number, so a thread's cached stack never outlives its runtime.
+std::atomic<unsigned long> nextGeneration{1};
+
+struct CachedStack {
+    unsigned long generation = 0;
+    std::vector<model::Component*>* stack = nullptr;
+};
+thread_local CachedStack cachedStack;
+
+// The first of the variables that is set (an empty value counts as set).
+bool readEnvironment(const char* first, const char* second, std::string& value) {
+    for (const char* variable : {first, second}) {
+        if (variable == nullptr) {
+            continue;
+        }
+        if (const char* text = std::getenv(variable)) {
+            value = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+[[noreturn]] void throwNotSet(const char* variable) {
+    throw SystemConfigurationException(
+        (std::string(variable) + " environment variable not set").c_str());
+}
+
+template <class Extension>
+void registerExtension(std::map<std::string, Extension*>& registry, Extension* extension) {
+    if (extension != nullptr) {
+        registry[extension->getExtensionType()] = extension;
+    }
+}
+
+template <class Extension>
+Extension* findExtension(const std::map<std::string, Extension*>& registry,
+                         const std::string& key) {
+    const auto found = registry.find(key);
+    return found != registry.end() ? found->second : nullptr;
+}
+
+} // namespace
+
+SCARuntime* SCARuntime::getInstance() {
+    TraceScope trace("SCARuntime::getInstance");
+    if (instance != nullptr) {
+        return instance;
+    }
+    instance = new SCARuntime();
+    instance->loadExtensions();
+    if (systemRoot.empty() &&
+        !readEnvironment("ORVANE_SCACPP_ROOT", "ORVANE_SCACPP_SYSTEM_ROOT", systemRoot)) {
+        throwNotSet("ORVANE_SCACPP_ROOT");
+    }
+    if (systemPath.empty()) {
+        readEnvironment("ORVANE_SCACPP_PATH", nullptr, systemPath);
+    }
+    return instance;
+}
+
+void SCARuntime::releaseInstance() {
+    TraceScope trace("SCARuntime::releaseInstance");
+    if (instance != nullptr) {
+        delete instance;
+        instance = nullptr;
+        systemRoot.clear();
+        systemPath.clear();
+        defaultComponentName.clear();
+    }
+}
+
+void SCARuntime::setSystemRoot(const std::string& root) {
+    systemRoot = root;
+    Logger::logArgs(3, "SCARuntime::setSystemRoot - set to %s", root.c_str());
+}
+
+void SCARuntime::setSystemPath(const std::string& path) {
+    systemPath = path;
+    Logger::logArgs(3, "SCARuntime::setSystemPath - set to %s", path.c_str());
+}
+
+void SCARuntime::setDefaultComponentName(const std::string& name) {
+    defaultComponentName = name;
+    Logger::logArgs(3, "SCARuntime::setDefaultComponentName - set to %s", name.c_str());
+}
+
+SCARuntime::SCARuntime() : generation(nextGeneration++) {
+    TraceScope trace("SCARuntime::constructor");
+    if (!readEnvironment("ORVANE_SCACPP", nullptr, installRoot)) {
+        throwNotSet("ORVANE_SCACPP");
+    }
+}
+
+SCARuntime::~SCARuntime() {
+    TraceScope trace("SCARuntime::destructor");
+    // The model goes before the libraries whose code some of it runs.
+    delete system;
+    system = nullptr;
+    implementationExtensions.clear();
+    referenceBindingExtensions.clear();
+    serviceBindingExtensions.clear();
+    interfaceExtensions.clear();
+    while (!extensionLibraries.empty()) {
+        extensionLibraries.pop_front();
+    }
+    systemRoot.clear();
+    systemPath.clear();
+    defaultComponentName.clear();
+}
+
+void SCARuntime::loadExtensions() {
+    TraceScope trace("SCARuntime::loadExtensions");
+    Files files(installRoot + "/extensions", platform::sharedLibraryPattern, true);
+    for (unsigned int i = 0; i < files.size(); ++i) {
+        const File& file = files[i];
+        try {
+            Library library(file.getDirectory() + "/" + file.getFileName());
+            extensionLibraries.push_back(library);
+            if (void* entry = library.getSymbol(extensionEntryPoint)) {
+                reinterpret_cast<void (*)()>(entry)();
+            }
+        } catch (const OrvaneRuntimeException& e) {
+            Logger::logArgs(0, "SCARuntime::loadExtensions failed to load extension library: %s: %s: %s",
+                            file.getFileName().c_str(), e.getEClassName(), e.getMessageText());
+        }
+    }
+}
+
+void SCARuntime::load() {
+    TraceScope trace("SCARuntime::load");
+    Logger::logArgs(2, "configuration root: %s", systemRoot.c_str());
+    Logger::logArgs(2, "configuration path: %s", systemPath.c_str());
+    model::ModelLoader loader(system);
+    loader.load(systemRoot, systemPath);
+}
+
+model::Composite* SCARuntime::getSystem() {
+    TraceScope trace("SCARuntime::getSystem");
+    if (system == nullptr) {
+        system = new model::Composite(systemCompositeName, "");
+        load();
+    }
+    return system;
+}
+
+model::Component* SCARuntime::getDefaultComponent() {
+    TraceScope trace("SCARuntime::getDefaultComponent");
+    if (defaultComponent != nullptr) {
+        return defaultComponent;
+    }
+    if (defaultComponentName.empty() &&
+        !readEnvironment("ORVANE_SCACPP_COMPONENT", "ORVANE_SCACPP_DEFAULT_COMPONENT",
+                         defaultComponentName)) {
+        throwNotSet("ORVANE_SCACPP_COMPONENT");
+    }
+    const std::string name = defaultComponentName;
+    defaultComponent = getSystem()->findComponent(name);
+    if (defaultComponent == nullptr) {
+        throw SystemConfigurationException(("Component '" + name + "' not found").c_str());
+    }
+    return defaultComponent;
+}
+
+SCARuntime::ComponentStack* SCARuntime::threadStack(bool create) {
+    if (cachedStack.generation == generation) {
+        return cachedStack.stack;
+    }
+    std::lock_guard<std::mutex> lock(currentComponentsMutex);
+    const unsigned long thread = platform::currentThreadId();
+    auto found = currentComponents.find(thread);
+    if (found == currentComponents.end()) {
+        if (!create) {
+            return nullptr;
+        }
+        found = currentComponents.emplace(thread, ComponentStack()).first;
+    }
+    cachedStack = CachedStack{generation, &found->second};
+    return &found->second;
+}
+
+void SCARuntime::setCurrentComponent(model::Component* component) {
+    TraceScope trace("SCARuntime::setCurrentComponent");
+    threadStack(true)->push_back(component);
+}
+
+model::Component* SCARuntime::getCurrentComponent() {
+    TraceScope trace("SCARuntime::getCurrentComponent");
+    ComponentStack* stack = threadStack(true);
+    return stack->empty() ? nullptr : stack->back();
+}
+
+model::Component* SCARuntime::unsetCurrentComponent() {
+    TraceScope trace("SCARuntime::unsetCurrentComponent");
+    ComponentStack* stack = threadStack(false);
+    if (stack == nullptr || stack->empty()) {
+        return nullptr;
+    }
+    model::Component* top = stack->back();
+    stack->pop_back();
+    return top;
+}
+
+void SCARuntime::registerImplementationExtension(ImplementationExtension* extension) {
+    TraceScope trace("SCARuntime::registerImplementationExtension");
+    registerExtension(implementationExtensions, extension);
+}
+
+void SCARuntime::registerInterfaceExtension(InterfaceExtension* extension) {
+    TraceScope trace("SCARuntime::registerInterfaceExtension");
+    registerExtension(interfaceExtensions, extension);
+}
+
+void SCARuntime::registerReferenceBindingExtension(ReferenceBindingExtension* extension) {
+    TraceScope trace("SCARuntime::registerReferenceBindingExtension");
+    registerExtension(referenceBindingExtensions, extension);
+}
+
+void SCARuntime::registerServiceBindingExtension(ServiceBindingExtension* extension) {
+    TraceScope trace("SCARuntime::registerServiceBindingExtension");
+    registerExtension(serviceBindingExtensions, extension);
+}
+
+ImplementationExtension* SCARuntime::getImplementationExtension(const std::string& key) {
+    return findExtension(implementationExtensions, key);
+}
+
+InterfaceExtension* SCARuntime::getInterfaceExtension(const std::string& key) {
+    return findExtension(interfaceExtensions, key);
+}
+
+ReferenceBindingExtension* SCARuntime::getReferenceBindingExtension(const std::string& key) {
+    return findExtension(referenceBindingExtensions, key);
+}
+
+ServiceBindingExtension* SCARuntime::getServiceBindingExtension(const std::string& key) {
+    return findExtension(serviceBindingExtensions, key);
+}
+
+} // namespace sca
+} // namespace orvane

@@ -1,0 +1,118 @@
+// SCARuntime: the process-wide runtime: settings, extension registries, the system composite,
+// the default component and each thread's current-component stack.
+#ifndef ORVANE_SCA_CORE_SCARUNTIME_H
+#define ORVANE_SCA_CORE_SCARUNTIME_H
+
+#include "orvane/sca/util/Library.h"
+
+#include <list>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace sca {
+
+class ImplementationExtension;
+class InterfaceExtension;
+class ReferenceBindingExtension;
+class ServiceBindingExtension;
+
+namespace model {
+class Component;
+class Composite;
+} // namespace model
+
+// Created by the first getInstance, deleted by releaseInstance; creation, loading and release
+// happen on one thread. The current-component stacks may be used from any thread.
+class SCARuntime {
+public:
+    // Creates the runtime on first use: reads ORVANE_SCACPP (SystemConfigurationException
+    // "ORVANE_SCACPP environment variable not set" when absent, and no instance is kept),
+    // loads the extension libraries, then settles the system root (ORVANE_SCACPP_ROOT, then
+    // ORVANE_SCACPP_SYSTEM_ROOT; SystemConfigurationException "ORVANE_SCACPP_ROOT environment
+    // variable not set" when neither is set, the instance staying in place) and the system
+    // path (ORVANE_SCACPP_PATH, optional). Never returns null.
+    static SCARuntime* getInstance();
+    // Deletes the runtime, if any, and empties the three settings.
+    static void releaseInstance();
+
+    // Settings used when the runtime is created or the model loaded; an empty value means
+    // "not set" (the environment is consulted).
+    static void setSystemRoot(const std::string& root);
+    static void setSystemPath(const std::string& path);
+    static void setDefaultComponentName(const std::string& name);
+
+    // Loads the application into the system composite; loader exceptions propagate.
+    void load();
+    // The system composite "orvane/sca/system", created and loaded on first call (a load that
+    // throws leaves it in place, partly loaded). Owned by the runtime.
+    model::Composite* getSystem();
+    // The system composite's component named by the default component setting (else
+    // ORVANE_SCACPP_COMPONENT, then ORVANE_SCACPP_DEFAULT_COMPONENT). Throws
+    // SystemConfigurationException "ORVANE_SCACPP_COMPONENT environment variable not set" or
+    // "Component '<name>' not found". Never returns null.
+    model::Component* getDefaultComponent();
+
+    // The calling thread's stack of components on whose behalf it runs. Null may be pushed.
+    void setCurrentComponent(model::Component* component);
+    // The top of the calling thread's stack, or null.
+    model::Component* getCurrentComponent();
+    // Pops and returns the top of the calling thread's stack; null (nothing changed) when empty.
+    model::Component* unsetCurrentComponent();
+
+    const std::string& getInstallRoot() const { return installRoot; }
+
+    // Registration files the extension under its getExtensionType(), replacing (not deleting)
+    // an earlier one of that key; null is ignored. Look-ups return the extension filed under
+    // exactly that key, or null. Registered extensions are never deleted by the runtime.
+    void registerImplementationExtension(ImplementationExtension* extension);
+    void registerInterfaceExtension(InterfaceExtension* extension);
+    void registerReferenceBindingExtension(ReferenceBindingExtension* extension);
+    void registerServiceBindingExtension(ServiceBindingExtension* extension);
+    ImplementationExtension* getImplementationExtension(const std::string& key);
+    InterfaceExtension* getInterfaceExtension(const std::string& key);
+    ReferenceBindingExtension* getReferenceBindingExtension(const std::string& key);
+    ServiceBindingExtension* getServiceBindingExtension(const std::string& key);
+
+    SCARuntime(const SCARuntime&) = delete;
+    SCARuntime& operator=(const SCARuntime&) = delete;
+
+protected:
+    SCARuntime();
+    virtual ~SCARuntime();
+
+private:
+    using ComponentStack = std::vector<model::Component*>;
+
+    void loadExtensions();
+    // The calling thread's stack; created when create is true, else null when it has none.
+    ComponentStack* threadStack(bool create);
+
+    model::Composite* system = nullptr;
+    std::string installRoot;
+    model::Component* defaultComponent = nullptr;
+    std::map<unsigned long, ComponentStack> currentComponents;
+    std::map<std::string, ImplementationExtension*> implementationExtensions;
+    std::map<std::string, ReferenceBindingExtension*> referenceBindingExtensions;
+    std::map<std::string, ServiceBindingExtension*> serviceBindingExtensions;
+    std::map<std::string, InterfaceExtension*> interfaceExtensions;
+    std::list<Library> extensionLibraries;
+
+    // Guards currentComponents while a thread finds or adds its own entry; each thread keeps
+    // a pointer to its stack afterwards.
+    std::mutex currentComponentsMutex;
+    // Tells this runtime apart from earlier ones in the threads' cached stack pointers.
+    unsigned long generation;
+
+    static SCARuntime* instance;
+    static std::string systemRoot;
+    static std::string systemPath;
+    static std::string defaultComponentName;
+};
+
+} // namespace sca
+} // namespace orvane
+
+#endif

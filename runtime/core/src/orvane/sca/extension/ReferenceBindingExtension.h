@@ -1,0 +1,38 @@
+// ReferenceBindingExtension: the extension point for the binding element of a composite service, registered by type key.
+#ifndef ORVANE_SCA_EXTENSION_REFERENCEBINDINGEXTENSION_H
+#define ORVANE_SCA_EXTENSION_REFERENCEBINDINGEXTENSION_H
+
+#include "commonj/sdo/RefCountingPointer.h"
+
+#include <string>
+
+namespace orvane {
+namespace sca {
+
+namespace model {
+class Composite;
+class Reference;
+class ReferenceBinding;
+} // namespace model
+
+// Extension libraries derive from it and register an instance with the runtime from their
+// entry point. The runtime never deletes a registered extension.
+class ReferenceBindingExtension {
+public:
+    ReferenceBindingExtension();
+    ReferenceBindingExtension(const ReferenceBindingExtension& other);
+    virtual ~ReferenceBindingExtension();
+
+    // The extension's short name ("cpp", "python", ...).
+    virtual const std::string& getExtensionName() = 0;
+    // The type key it handles: the element type's namespace URI, "#" and the type name.
+    virtual const std::string& getExtensionType() = 0;
+    // Builds the binding of the composite service's reference from the binding element; null for
+    // an element the extension does not handle. The binding belongs to the model.
+    virtual model::ReferenceBinding* getReferenceBinding(model::Composite* composite, model::Reference* reference, commonj::sdo::DataObjectPtr binding) = 0;
+};
+
+} // namespace sca
+} // namespace orvane
+
+#endif
