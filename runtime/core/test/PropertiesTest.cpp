@@ -175,6 +175,13 @@ TEST_F(PropertiesTest, UndefinedPropertyIsAConfigurationError) {
     EXPECT_FALSE(properties->getProperties()->isSet("known"));
 }
 
+TEST_F(PropertiesTest, ComponentWithoutATypeHasNoProperties) {
+    Component* untyped = component(nullptr);
+    EXPECT_FALSE(untyped->getProperties());
+    EXPECT_TRUE(untyped->getServices().empty());
+    EXPECT_THROW(untyped->setProperty("any", text("x")), SystemConfigurationException);
+}
+
 TEST_F(PropertiesTest, PropertiesObjectIsCreatedOnceEvenWithoutProperties) {
     Component* properties = component(type);
     DataObjectPtr first = properties->getProperties();

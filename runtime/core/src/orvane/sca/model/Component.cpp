@@ -68,7 +68,7 @@ Reference* Component::findReference(const std::string& referenceName) {
 
 DataObjectPtr Component::getProperties() {
     TraceScope trace("Component::getProperties");
-    if (!properties) {
+    if (!properties && type != nullptr) {
         properties = type->getPropertyDataFactory()->create(ComponentType::propertiesTypeUri,
                                                             ComponentType::propertiesTypeName);
     }
@@ -78,7 +78,8 @@ DataObjectPtr Component::getProperties() {
 void Component::setProperty(const std::string& propertyName, DataObjectPtr value) {
     TraceScope trace("Component::setProperty");
     DataObjectPtr values = getProperties();
-    const commonj::sdo::Property* property = values->findInstanceProperty(propertyName);
+    const commonj::sdo::Property* property =
+        values ? values->findInstanceProperty(propertyName) : nullptr;
     if (property == nullptr) {
         const std::string message = "Undefined property: " + propertyName;
         throw SystemConfigurationException(message.c_str());

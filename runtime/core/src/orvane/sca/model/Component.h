@@ -47,11 +47,11 @@ public:
     const std::map<std::string, Reference*>& getReferences() const { return references; }
 
     // The component's "Properties" data object, created in the type's property data factory
-    // on first call; every call returns the same object.
+    // on first call; every call returns the same object. Null for a component without a type.
     commonj::sdo::DataObjectPtr getProperties();
     // A data-type property gets the value's text (appended when many-valued); a complex one
     // gets the data object itself. Throws SystemConfigurationException "Undefined property: "
-    // + name when the type declares no such property.
+    // + name when the type declares no such property (or the component has no type).
     void setProperty(const std::string& name, commonj::sdo::DataObjectPtr value);
 
 private:

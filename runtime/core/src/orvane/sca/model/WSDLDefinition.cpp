@@ -1,0 +1,247 @@
+// WSDLDefinition: walking a WSDL document from service and port, or from port type, to one
+// operation.
+#include "orvane/sca/model/WSDLDefinition.h"
+
+#include "orvane/sca/core/SystemConfigurationException.h"
+#include "orvane/sca/model/WSDLTypes.h"
+#include "orvane/sca/util/TraceScope.h"
+#include "orvane/sca/util/Utils.h"
+
+#include "commonj/sdo/DataObject.h"
+#include "commonj/sdo/DataObjectList.h"
+#include "commonj/sdo/Property.h"
+#include "commonj/sdo/SDORuntimeException.h"
+
+namespace orvane {
+namespace sca {
+namespace model {
+
+using commonj::sdo::DataObjectList;
+using commonj::sdo::DataObjectPtr;
+
+namespace {
+
+[[noreturn]] void notFound(const char* what, const std::string& name) {
+    throw SystemConfigurationException(
+        ("Unable to find " + std::string(what) + " " + name + " in the WSDL definition").c_str());
+}
+
+// The text at path, or empty when a step is unset or unknown.
+std::string textAt(const DataObjectPtr& object, const char* path) {
+    try {
+        if (object->isSet(path)) {
+            const char* text = object->getCString(path);
+            return text != nullptr ? text : "";
+        }
+    } catch (const commonj::sdo::SDORuntimeException&) {
+    }
+    return "";
+}
+
+DataObjectPtr dataObjectAt(const DataObjectPtr& object, const char* path) {
+    try {
+        return object->getDataObject(path);
+    } catch (const commonj::sdo::SDORuntimeException&) {
+        return DataObjectPtr();
+    }
+}
+
+// The first element of the list whose name is the given one.
+DataObjectPtr findNamed(const DataObjectPtr& parent, const char* list, const std::string& name) {
+    DataObjectList& elements = parent->getList(list);
+    for (unsigned int i = 0; i < elements.size(); ++i) {
+        DataObjectPtr element = elements.getDataObject(i);
+        if (element && textAt(element, "name") == name) {
+            return element;
+        }
+    }
+    return DataObjectPtr();
+}
+
+std::string localPart(const std::string& qname) {
+    std::string prefix, local;
+    Utils::rTokeniseString(":", qname, prefix, local);
+    return local;
+}
+
+// Whether the element's operation extension belongs to the SOAP 1.2 binding vocabulary: by the
+// type it was given, or by the namespace it was written in when no type of that vocabulary
+// declares it.
+bool isSoap12Operation(const DataObjectPtr& bindingOperation) {
+    DataObjectPtr extension = dataObjectAt(bindingOperation, "operation");
+    if (!extension) {
+        return false;
+    }
+    if (std::string(extension->getType().getURI()) == wsdlSoap12Namespace) {
+        return true;
+    }
+    const commonj::sdo::Property* property = bindingOperation->findInstanceProperty("operation");
+    return property != nullptr && property->getXMLInfo().namespaceURI == wsdlSoap12Namespace;
+}
+
+} // namespace
+
+WSDLDefinition::WSDLDefinition(DataObjectPtr wsdlModel) : wsdlModel(wsdlModel) {}
+
+WSDLDefinition::~WSDLDefinition() = default;
+
+std::string WSDLDefinition::getNamespace() const {
+    if (!wsdlModel || !wsdlModel->isSet("targetNamespace")) {
+        throw SystemConfigurationException("The WSDL definition has no targetNamespace");
+    }
+    return wsdlModel->getCString("targetNamespace");
+}
+
+const WSDLOperation& WSDLDefinition::findOperation(const std::string& serviceName,
+                                                   const std::string& portName,
+                                                   const std::string& operationName) {
+    TraceScope trace("WSDLDefinition::findOperation");
+    const std::string key = serviceName + "#" + portName + "#" + operationName;
+    std::lock_guard<std::mutex> lock(operationMapMutex);
+    const auto cached = operationMap.find(key);
+    if (cached != operationMap.end()) {
+        return cached->second;
+    }
+
+    DataObjectPtr service = findServiceElement(serviceName);
+    if (!service) {
+        notFound("service", serviceName);
+    }
+    DataObjectPtr port = findNamed(service, "port", portName);
+    if (!port) {
+        notFound("port", portName);
+    }
+    if (!port->isSet("address") || !dataObjectAt(port, "address")) {
+        notFound("address of port", portName);
+    }
+    const std::string endpoint = textAt(port, "address/location");
+
+    const std::string bindingName = textAt(port, "binding");
+    DataObjectPtr binding = findBindingElement(bindingName);
+    if (!binding) {
+        notFound("binding", bindingName);
+    }
+
+    std::string soapAction;
+    bool documentStyle = true;
+    bool wrappedStyle = true;
+    bool encoded = false;
+    WSDLOperation::soapVersion version = WSDLOperation::SOAP11;
+    DataObjectList& bindingOperations = binding->getList("operation");
+    for (unsigned int i = 0; i < bindingOperations.size(); ++i) {
+        DataObjectPtr bindingOperation = bindingOperations.getDataObject(i);
+        if (!bindingOperation || textAt(bindingOperation, "name") != operationName) {
+            continue;
+        }
+        if (isSoap12Operation(bindingOperation)) {
+            version = WSDLOperation::SOAP12;
+        }
+        soapAction = textAt(bindingOperation, "operation/soapAction");
+        std::string style = textAt(bindingOperation, "operation/style");
+        if (style.empty()) {
+            style = textAt(binding, "binding/style");
+        }
+        if (style != "document") {
+            documentStyle = false;
+            wrappedStyle = false;
+        }
+        if (textAt(bindingOperation, "input/body/use") == "encoded") {
+            encoded = true;
+        }
+    }
+
+    const std::string portTypeName = textAt(binding, "type");
+    DataObjectPtr portType = findPortTypeElement(portTypeName);
+    if (!portType) {
+        notFound("PortType", portTypeName);
+    }
+    DataObjectPtr operation = findNamed(portType, "operation", operationName);
+    if (!operation) {
+        notFound("Operation", operationName);
+    }
+    const std::string inputType = findMessageType(operation, "input", operationName);
+    const std::string outputType = findMessageType(operation, "output", operationName);
+
+    WSDLOperation& found = operationMap[key];
+    found.setOperationName(operationName);
+    found.setSoapAction(soapAction);
+    found.setEndpoint(endpoint);
+    found.setSoapVersion(version);
+    found.setDocumentStyle(documentStyle);
+    found.setEncoded(encoded);
+    found.setWrappedStyle(wrappedStyle);
+    found.setInputType(inputType);
+    found.setOutputType(outputType);
+    return found;
+}
+
+const WSDLOperation& WSDLDefinition::findOperation(const std::string& portTypeName,
+                                                   const std::string& operationName) {
+    TraceScope trace("WSDLDefinition::findOperation");
+    const std::string key = portTypeName + "#" + operationName;
+    std::lock_guard<std::mutex> lock(operationMapMutex);
+    const auto cached = operationMap.find(key);
+    if (cached != operationMap.end()) {
+        return cached->second;
+    }
+    DataObjectPtr portType = findPortTypeElement(portTypeName);
+    if (!portType) {
+        notFound("PortType", portTypeName);
+    }
+    DataObjectPtr operation = findNamed(portType, "operation", operationName);
+    if (!operation) {
+        notFound("Operation", operationName);
+    }
+    const std::string inputType = findMessageType(operation, "input", operationName);
+    const std::string outputType = findMessageType(operation, "output", operationName);
+    const std::string soapAction = getNamespace() + "#" + operationName;
+
+    WSDLOperation& found = operationMap[key];
+    found.setOperationName(operationName);
+    found.setSoapAction(soapAction);
+    found.setEndpoint("");
+    found.setSoapVersion(WSDLOperation::SOAP11);
+    found.setDocumentStyle(true);
+    found.setWrappedStyle(true);
+    found.setEncoded(false);
+    found.setInputType(inputType);
+    found.setOutputType(outputType);
+    return found;
+}
+
+std::string WSDLDefinition::findMessageType(DataObjectPtr operation, const char* direction,
+                                            const std::string& operationName) const {
+    if (!dataObjectAt(operation, direction)) {
+        notFound((std::string(direction) + " of Operation").c_str(), operationName);
+    }
+    const std::string messageName = textAt(operation, (std::string(direction) + "/message").c_str());
+    DataObjectPtr message = findMessageElement(messageName);
+    if (!message) {
+        notFound("message", messageName);
+    }
+    DataObjectList& parts = message->getList("part");
+    if (parts.size() == 0 || !parts.getDataObject(0)) {
+        notFound("part of message", messageName);
+    }
+    return textAt(parts.getDataObject(0), "element");
+}
+
+DataObjectPtr WSDLDefinition::findServiceElement(const std::string& name) const {
+    return findNamed(wsdlModel, "service", name);
+}
+
+DataObjectPtr WSDLDefinition::findBindingElement(const std::string& qname) const {
+    return findNamed(wsdlModel, "binding", localPart(qname));
+}
+
+DataObjectPtr WSDLDefinition::findPortTypeElement(const std::string& qname) const {
+    return findNamed(wsdlModel, "portType", localPart(qname));
+}
+
+DataObjectPtr WSDLDefinition::findMessageElement(const std::string& qname) const {
+    return findNamed(wsdlModel, "message", localPart(qname));
+}
+
+} // namespace model
+} // namespace sca
+} // namespace orvane

@@ -1,0 +1,64 @@
+// WSDLDefinition: one WSDL document of a composite and the operations looked up in it.
+#ifndef ORVANE_SCA_MODEL_WSDLDEFINITION_H
+#define ORVANE_SCA_MODEL_WSDLDEFINITION_H
+
+#include "orvane/sca/model/WSDLOperation.h"
+
+#include "commonj/sdo/RefCountingPointer.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace orvane {
+namespace sca {
+namespace model {
+
+// Look-ups may come from several threads at once; the operation cache is guarded by a mutex.
+// A returned operation stays valid as long as the definition (entries are never removed).
+// Every failed look-up throws SystemConfigurationException "Unable to find <what> <name> in
+// the WSDL definition" and leaves the cache unchanged.
+class WSDLDefinition {
+public:
+    // Keeps a reference to the root data object (the definitions element).
+    explicit WSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel);
+    WSDLDefinition(const WSDLDefinition&) = delete;
+    WSDLDefinition& operator=(const WSDLDefinition&) = delete;
+    virtual ~WSDLDefinition();
+
+    // The document's targetNamespace; throws SystemConfigurationException when it has none.
+    std::string getNamespace() const;
+
+    // The operation of the service's port, with the SOAP details of the port's binding.
+    const WSDLOperation& findOperation(const std::string& serviceName,
+                                       const std::string& portName,
+                                       const std::string& operationName);
+    // The operation of the port type, as document/literal wrapped SOAP 1.1 with the action
+    // "<targetNamespace>#<operation>" and no endpoint.
+    const WSDLOperation& findOperation(const std::string& portTypeName,
+                                       const std::string& operationName);
+
+    commonj::sdo::DataObjectPtr getWSDLModel() const { return wsdlModel; }
+
+private:
+    // Each returns the first element whose name matches, or null; the qualified-name forms
+    // compare the text after the last ":".
+    commonj::sdo::DataObjectPtr findServiceElement(const std::string& name) const;
+    commonj::sdo::DataObjectPtr findBindingElement(const std::string& qname) const;
+    commonj::sdo::DataObjectPtr findPortTypeElement(const std::string& qname) const;
+    commonj::sdo::DataObjectPtr findMessageElement(const std::string& qname) const;
+
+    // The element type of the first part of the message named at path of the operation.
+    std::string findMessageType(commonj::sdo::DataObjectPtr operation, const char* direction,
+                                const std::string& operationName) const;
+
+    commonj::sdo::DataObjectPtr wsdlModel;
+    std::map<std::string, WSDLOperation> operationMap;
+    std::mutex operationMapMutex;
+};
+
+} // namespace model
+} // namespace sca
+} // namespace orvane
+
+#endif
