@@ -20,6 +20,7 @@ struct Access;
     struct Access<R> {                                                                             \
         static constexpr Kind kind = Kind::K;                                                      \
         static R extract(const Scalar& s) { return s.n.member; }                                   \
+        static R fromValue(const Value& v) { return v.n.member; }                                  \
         static Scalar scalar(R v) {                                                                \
             Scalar s;                                                                              \
             s.kind = Kind::K;                                                                      \
@@ -41,6 +42,7 @@ template <>
 struct Access<SDODate> {
     static constexpr Kind kind = Kind::Date;
     static SDODate extract(const Scalar& s) { return SDODate(static_cast<time_t>(s.n.l)); }
+    static SDODate fromValue(const Value& v) { return SDODate(static_cast<time_t>(v.n.l)); }
     static Scalar scalar(const SDODate& v) {
         Scalar s;
         s.kind = Kind::Date;
@@ -53,6 +55,7 @@ template <>
 struct Access<std::string> {
     static constexpr Kind kind = Kind::Text;
     static std::string extract(const Scalar& s) { return std::string(s.text); }
+    static std::string fromValue(const Value& v) { return v.text; }
     static Scalar scalar(const std::string& v) { return Scalar::ofText(v); }
 };
 
@@ -60,6 +63,7 @@ template <>
 struct Access<DataObjectPtr> {
     static constexpr Kind kind = Kind::DataObject;
     static DataObjectPtr extract(const Scalar& s) { return DataObjectPtr(s.object); }
+    static DataObjectPtr fromValue(const Value& v) { return v.object; }
     static Scalar scalar(const DataObjectPtr& v) {
         Scalar s;
         s.kind = Kind::DataObject;
@@ -82,15 +86,20 @@ inline Scalar bytesScalar(const char* v, unsigned int length) {
     return s;
 }
 
+template <class R>
+R readConverted(const Value& v, Kind storage, const Property* where) {
+    std::string buffer;
+    return Access<R>::extract(
+        convert(v.view(storage), Access<R>::kind, Type::OtherTypes, buffer, where));
+}
+
 /// Reads a stored value of kind `storage` as R.
 template <class R>
-R readAs(const Value& v, Kind storage, const Property* where) {
-    Scalar s = v.view(storage);
+inline R readAs(const Value& v, Kind storage, const Property* where) {
     if (storage == Access<R>::kind) {
-        return Access<R>::extract(s);
+        return Access<R>::fromValue(v);
     }
-    std::string buffer;
-    return Access<R>::extract(convert(s, Access<R>::kind, Type::OtherTypes, buffer, where));
+    return readConverted<R>(v, storage, where);
 }
 
 /// Reads a stored value as text that stays valid until the value changes: text in place,

@@ -19,11 +19,11 @@ DataObjectImpl* impl(const DataObject* d) {
     return const_cast<DataObjectImpl*>(static_cast<const DataObjectImpl*>(d));
 }
 
-std::string_view pathOf(const char* path) {
+const char* pathOf(const char* path) {
     if (!path) {
         throw SDOIllegalArgumentException("A null path was given");
     }
-    return std::string_view(path);
+    return path;
 }
 
 bool allDigits(std::string_view s) {
@@ -149,7 +149,7 @@ const PropertyImpl* DataObjectImpl::findInstance(std::string_view name) const {
 Place DataObjectImpl::place(unsigned int index) const {
     size_t declared = type->layout.size();
     if (index < declared) {
-        return Place{const_cast<DataObjectImpl*>(this), type->propertyAt(index)};
+        return Place{const_cast<DataObjectImpl*>(this), type->propertyAt(index), -1, false, index};
     }
     if (open && index - declared < open->properties.size()) {
         return Place{const_cast<DataObjectImpl*>(this), open->properties[index - declared]};
@@ -163,15 +163,17 @@ Place DataObjectImpl::place(unsigned int index) const {
 Place DataObjectImpl::place(const Property& property, Mode mode) const {
     auto* self = const_cast<DataObjectImpl*>(this);
     const PropertyImpl& p = PropertyImpl::of(property);
-    if (type->indexOf(p) >= 0) {
-        return Place{self, &p};
+    int64_t declared = type->indexOf(p);
+    if (declared >= 0) {
+        return Place{self, &p, -1, false, declared};
     }
     if (open &&
         std::find(open->properties.begin(), open->properties.end(), &p) != open->properties.end()) {
         return Place{self, &p};
     }
-    if (const PropertyImpl* same = findInstance(p.name)) {
-        return Place{self, same};
+    Place same = lookup(p.name);
+    if (same.property) {
+        return same;
     }
     if (type->isOpenType()) {
         if (mode == Mode::Write) {
@@ -182,7 +184,7 @@ Place DataObjectImpl::place(const Property& property, Mode mode) const {
     propertyNotFound(p.name);
 }
 
-Place DataObjectImpl::place(std::string_view path, Mode mode, const Scalar* forValue) const {
+Place DataObjectImpl::placeByPath(std::string_view path, Mode mode, const Scalar* forValue) const {
     auto* cur = const_cast<DataObjectImpl*>(this);
     std::string_view rest = path;
     if (!rest.empty() && rest.front() == '/') {
@@ -256,7 +258,8 @@ Place DataObjectImpl::place(std::string_view path, Mode mode, const Scalar* forV
                 index = static_cast<int64_t>(digitsValue(step.substr(dot + 1)));
             }
         }
-        const PropertyImpl* p = cur->findInstance(name);
+        Place found = cur->lookup(name);
+        const PropertyImpl* p = found.property;
         if (!p) {
             bool openType = cur->type->isOpenType();
             if (last && openType && mode == Mode::Write && index < 0 && !query) {
@@ -313,7 +316,7 @@ Place DataObjectImpl::place(std::string_view path, Mode mode, const Scalar* forV
             }
         }
         if (last) {
-            return Place{cur, p, index};
+            return Place{cur, p, index, false, found.slot};
         }
         if (storageOf(*p) != Kind::DataObject) {
             pathNotFound(path, "property " + p->name + " of type " + cur->type->qualifiedName() +
@@ -322,7 +325,7 @@ Place DataObjectImpl::place(std::string_view path, Mode mode, const Scalar* forV
         if (p->many && index < 0) {
             pathNotFound(path, "property " + p->name + " is many-valued: give an index");
         }
-        const Slot* s = cur->slotFor(*p);
+        const Slot* s = cur->slotAt(found);
         DataObjectImpl* next = nullptr;
         if (p->many) {
             if (!s || !s->list || static_cast<size_t>(index) >= s->list->items.size()) {
@@ -470,7 +473,7 @@ SequenceImpl* DataObjectImpl::sequenceForWrite() {
 
 const Value* DataObjectImpl::storedValue(const Place& at) const {
     const PropertyImpl& p = *at.property;
-    const Slot* s = at.object->slotFor(p);
+    const Slot* s = at.object->slotAt(at);
     if (at.listIndex >= 0) {
         if (!s || !s->list) {
             throw SDOIndexOutOfRangeException("Index " + std::to_string(at.listIndex) +
@@ -587,7 +590,7 @@ bool DataObjectImpl::isSet(const Place& at) const {
         return o->sequence && std::any_of(o->sequence->items.begin(), o->sequence->items.end(),
                                           [](const SequenceImpl::Item& i) { return !i.property; });
     }
-    const Slot* s = o->slotFor(*at.property);
+    const Slot* s = o->slotAt(at);
     if (at.listIndex >= 0) {
         return s && s->list && static_cast<size_t>(at.listIndex) < s->list->items.size();
     }
@@ -633,10 +636,11 @@ void DataObjectImpl::set(const Place& at, const Scalar& value) {
     if (p.many) {
         manyValued(p);
     }
-    o->setSingle(p, value);
+    o->setSingle(at, value);
 }
 
-void DataObjectImpl::setSingle(const PropertyImpl& p, const Scalar& value) {
+void DataObjectImpl::setSingle(const Place& at, const Scalar& value) {
+    const PropertyImpl& p = *at.property;
     if (storageOf(p) == Kind::DataObject) {
         if (value.kind != Kind::DataObject) {
             std::string unused;
@@ -645,7 +649,7 @@ void DataObjectImpl::setSingle(const PropertyImpl& p, const Scalar& value) {
         setObject(p, of(value.object));
         return;
     }
-    Slot& s = slotForWrite(p);
+    Slot& s = slotAtForWrite(at);
     bool was = s.value.isSet;
     store(s.value, storageOf(p), typeEnumOf(p), value, &p);
     if (!was && type->sequenced) {

@@ -9,6 +9,7 @@
 #include "commonj/sdo/TypeImpl.h"
 #include "commonj/sdo/Value.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +99,8 @@ public:
         const PropertyImpl* property = nullptr;
         int64_t listIndex = -1;
         bool sequenceText = false;
+        /// The position of a declared property's slot when known, else -1.
+        int64_t slot = -1;
     };
 
     enum class Mode {
@@ -109,9 +112,70 @@ public:
     Place place(unsigned int index) const;
     Place place(const Property& p, Mode mode) const;
     /// `forValue` gives the kind (and object) of a value being written, for open content.
-    Place place(std::string_view path, Mode mode, const Scalar* forValue = nullptr) const;
+    /// A plain declared name is found here; everything else goes to placeByPath.
+    Place place(std::string_view path, Mode mode, const Scalar* forValue = nullptr) const {
+        bool plain = !path.empty();
+        for (char c : path) {
+            if (c == '/' || c == '[' || c == '.' || c == '@') {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            int64_t i = type->indexOf(path);
+            if (i >= 0) {
+                return Place{const_cast<DataObjectImpl*>(this), type->propertyAt(i), -1, false, i};
+            }
+        }
+        return placeByPath(path, mode, forValue);
+    }
+    /// The same for a C string: measures it while looking for path syntax.
+    Place place(const char* path, Mode mode, const Scalar* forValue = nullptr) const {
+        const char* end = path;
+        bool plain = *path != '\0';
+        for (; *end; ++end) {
+            char c = *end;
+            if (c == '/' || c == '[' || c == '.' || c == '@') {
+                plain = false;
+                end += std::strlen(end);
+                break;
+            }
+        }
+        std::string_view view(path, static_cast<size_t>(end - path));
+        if (plain) {
+            int64_t i = type->indexOf(view);
+            if (i >= 0) {
+                return Place{const_cast<DataObjectImpl*>(this), type->propertyAt(i), -1, false, i};
+            }
+        }
+        return placeByPath(view, mode, forValue);
+    }
+    Place placeByPath(std::string_view path, Mode mode, const Scalar* forValue) const;
 
     const Slot* slotFor(const PropertyImpl& p) const;
+    const Slot* slotAt(const Place& at) const {
+        if (at.slot >= 0) {
+            return static_cast<size_t>(at.slot) < slots.size() ? &slots[at.slot] : nullptr;
+        }
+        return slotFor(*at.property);
+    }
+    Slot& slotAtForWrite(const Place& at) {
+        if (at.slot >= 0) {
+            if (static_cast<size_t>(at.slot) >= slots.size()) {
+                slots.resize(type->layout.size());
+            }
+            return slots[at.slot];
+        }
+        return slotForWrite(*at.property);
+    }
+    /// The place of a declared or open-content property of this name, or one with no property.
+    Place lookup(std::string_view name) const {
+        int64_t i = type->indexOf(name);
+        if (i >= 0) {
+            return Place{const_cast<DataObjectImpl*>(this), type->propertyAt(i), -1, false, i};
+        }
+        return Place{const_cast<DataObjectImpl*>(this), findOpen(name)};
+    }
     Slot& slotForWrite(const PropertyImpl& p);
     DataObjectListImpl& listFor(const PropertyImpl& p);
     const PropertyImpl* findOpen(std::string_view name) const;
@@ -132,7 +196,7 @@ public:
     unsigned int getBytes(const Place& at, char* buffer, unsigned int max) const;
     unsigned int getLength(const Place& at) const;
     void set(const Place& at, const Scalar& value);
-    void setSingle(const PropertyImpl& p, const Scalar& value);
+    void setSingle(const Place& at, const Scalar& value);
     void setObject(const PropertyImpl& p, DataObjectImpl* value);
     bool isSet(const Place& at) const;
     void unset(const Place& at);

@@ -3,7 +3,7 @@
 #define COMMONJ_SDO_NAMEINDEX_H
 
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +14,56 @@ namespace sdo {
 /// which candidate matches. Positions are added, never removed (clear and re-add instead).
 class NameIndex {
 public:
-    static size_t hash(std::string_view key) { return std::hash<std::string_view>()(key); }
+    /// Mixes the first and last eight bytes (fewer for short keys) and the length: names are
+    /// short and mostly differ at their ends, and this stays inline and branch-light.
+    static size_t hash(std::string_view key) {
+        const char* p = key.data();
+        const size_t n = key.size();
+        uint64_t a = 0;
+        uint64_t b = 0;
+        if (n >= 8) {
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+        } else if (n >= 4) {
+            uint32_t x, y;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else if (n > 0) {
+            a = static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[n / 2]) << 8) |
+                (static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
+        }
+        uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ n;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<size_t>(h ^ (h >> 32));
+    }
+
+    /// Equality of two names, without a library call for the usual short ones.
+    static bool same(std::string_view a, std::string_view b) {
+        const size_t n = a.size();
+        if (n != b.size()) {
+            return false;
+        }
+        if (n >= 8 && n <= 16) {
+            uint64_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.data(), 8);
+            std::memcpy(&b0, b.data(), 8);
+            std::memcpy(&a1, a.data() + n - 8, 8);
+            std::memcpy(&b1, b.data() + n - 8, 8);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        if (n < 8) {
+            for (size_t i = 0; i < n; ++i) {
+                if (a[i] != b[i]) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    }
 
     void clear() {
         slots_.clear();

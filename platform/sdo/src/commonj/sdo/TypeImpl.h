@@ -8,6 +8,7 @@
 #include "commonj/sdo/Value.h"
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +27,11 @@ public:
     static const TypeImpl& of(const Type& t) { return static_cast<const TypeImpl&>(t); }
 
     /// The position of the named property in the layout, or -1.
-    int64_t indexOf(std::string_view name) const {
-        return names_.find(NameIndex::hash(name),
-                           [&](uint32_t i) { return layout[i]->getNameString() == name; });
+    int64_t indexOf(std::string_view name) const { return indexOf(name, NameIndex::hash(name)); }
+    int64_t indexOf(std::string_view name, size_t nameHash) const {
+        return names_.find(nameHash, [&](uint32_t i) {
+            return NameIndex::same(PropertyImpl::of(*layout[i]).name, name);
+        });
     }
     const PropertyImpl* propertyAt(size_t i) const {
         return static_cast<const PropertyImpl*>(layout[i]);

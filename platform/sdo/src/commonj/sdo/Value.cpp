@@ -551,8 +551,8 @@ Scalar convert(const Scalar& in, Kind to, Type::Types toEnum, std::string& buffe
     return out;
 }
 
-void store(Value& value, Kind storage, Type::Types storageEnum, const Scalar& in,
-           const Property* where) {
+void storeConverted(Value& value, Kind storage, Type::Types storageEnum, const Scalar& in,
+                    const Property* where) {
     if (storage == Kind::Text || storage == Kind::Bytes) {
         if (in.kind == storage && storageEnum != Type::BigIntegerType &&
             storageEnum != Type::BigDecimalType) {
@@ -579,7 +579,6 @@ void store(Value& value, Kind storage, Type::Types storageEnum, const Scalar& in
             std::string unused;
             value.n = convert(in, storage, storageEnum, unused, where).n;
         }
-        value.text.clear();
     }
     value.isSet = true;
 }

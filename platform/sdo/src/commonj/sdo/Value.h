@@ -87,9 +87,23 @@ struct Value {
 Scalar convert(const Scalar& in, Kind to, Type::Types toEnum, std::string& buffer,
                const Property* where);
 
+void storeConverted(Value& value, Kind storage, Type::Types storageEnum, const Scalar& in,
+                    const Property* where);
+
 /// Stores `in` into `value` as kind `storage`, converting as needed; marks it set.
-void store(Value& value, Kind storage, Type::Types storageEnum, const Scalar& in,
-           const Property* where);
+inline void store(Value& value, Kind storage, Type::Types storageEnum, const Scalar& in,
+                  const Property* where) {
+    if (in.kind == storage && storage < Kind::Text) {
+        value.n = in.n;
+        value.isSet = true;
+    } else if (in.kind == storage && storage == Kind::Text && storageEnum != Type::BigIntegerType &&
+               storageEnum != Type::BigDecimalType) {
+        value.text.assign(in.text.data(), in.text.size());
+        value.isSet = true;
+    } else {
+        storeConverted(value, storage, storageEnum, in, where);
+    }
+}
 
 /// " for property NAME of type URI#TYPE", or "" without a property.
 std::string describe(const Property* where);
