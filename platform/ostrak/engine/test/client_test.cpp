@@ -125,51 +125,100 @@ TEST(EngineClient, StubSendsForANamedOperation) {
     EXPECT_EQ(ostrak_stub_create_with_endpoint_uri_and_client_home(env, nullptr, nullptr), nullptr);
 }
 
-// Answers one connection with a 200 whose body is not XML.
-class NotXmlServer {
+// A loopback server that answers every request with one canned reply, keeping connections
+// open, and counts the connections it accepted.
+class CannedServer {
 public:
-    NotXmlServer() {
+    explicit CannedServer(const std::string& body) {
+        reply_ = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                 std::to_string(body.size()) + "\r\n\r\n" + body;
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 1);
+        listen(listener_, 8);
         socklen_t length = sizeof address;
         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] {
-            int connection = accept(listener_, nullptr, nullptr);
-            std::string request;
-            char buffer[4096];
-            while (request.find("Envelope>") == std::string::npos) {
-                ssize_t n = recv(connection, buffer, sizeof buffer, 0);
-                if (n <= 0)
-                    break;
-                request.append(buffer, static_cast<size_t>(n));
-            }
-            const char reply[] =
-                "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 7\r\n"
-                "Connection: close\r\n\r\nnot xml";
-            send(connection, reply, sizeof reply - 1, MSG_NOSIGNAL);
-            close(connection);
-        });
+        thread_ = std::thread([this] { serve(); });
     }
-    ~NotXmlServer() {
+    ~CannedServer() {
+        shutdown(listener_, SHUT_RDWR);
         thread_.join();
         close(listener_);
+        for (int connection : open_)
+            shutdown(connection, SHUT_RDWR);
+        for (std::thread& answering : answering_)
+            answering.join();
+        for (int connection : open_)
+            close(connection);
     }
     unsigned port() const { return port_; }
+    int connections() const { return connections_.load(); }
 
 private:
+    void serve() {
+        for (;;) {
+            int connection = accept(listener_, nullptr, nullptr);
+            if (connection < 0)
+                return;
+            ++connections_;
+            open_.push_back(connection);
+            answering_.emplace_back([this, connection] { answer(connection); });
+        }
+    }
+    // Answers each request (headers and a Content-Length body) until the client closes.
+    void answer(int connection) {
+        std::string pending;
+        char buffer[4096];
+        for (;;) {
+            auto end = pending.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                auto at = pending.find("Content-Length: ");
+                size_t length =
+                    at != std::string::npos && at < end ? std::stoul(pending.substr(at + 16)) : 0;
+                if (pending.size() >= end + 4 + length) {
+                    pending.erase(0, end + 4 + length);
+                    send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+                    continue;
+                }
+            }
+            ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            pending.append(buffer, static_cast<size_t>(n));
+        }
+    }
+
+    std::string reply_;
     int listener_;
     unsigned port_;
+    std::atomic<int> connections_{0};
+    std::vector<int> open_; // written by the accepting thread only, read after it ends
+    std::vector<std::thread> answering_;
     std::thread thread_;
 };
 
+TEST(EngineClient, ReusesItsConnection) {
+    Env env;
+    CannedServer server(soap11("<e:echoResponse xmlns:e=\"urn:orvane:echo\"><e:text>canned</e:text>"
+                               "</e:echoResponse>"));
+    ostrak_svc_client_t* client = clientFor(
+        env, "http://127.0.0.1:" + std::to_string(server.port()) + "/", OSTRAK_SOAP_VERSION_11);
+    for (int i = 0; i < 5; ++i) {
+        EchoRequest request(env, "x");
+        EXPECT_EQ(echoedText(env, ostrak_svc_client_send_receive(env, client, request.node())),
+                  "canned")
+            << env.errorMessage();
+    }
+    EXPECT_EQ(server.connections(), 1);
+    ostrak_svc_client_free(env, client);
+}
+
 TEST(EngineClient, ReportsEveryFailureThroughTheErrorRecord) {
     Env env;
-    NotXmlServer not_xml;
+    CannedServer not_xml("not xml");
     struct Case {
         const char* what;
         std::string address;
