@@ -294,3 +294,54 @@ TEST(XmlDocuments, FilesAndStreams) {
     EXPECT_THROW(s.xml->save(fromFile, std::string("/no/such/dir/x.xml")),
                  SDOFileNotFoundException);
 }
+
+TEST(XmlDocuments, HelpersShareOrCreateTheirFactory) {
+    XMLHelperPtr own = HelperProvider::getXMLHelper(nullptr);
+    ASSERT_TRUE(own->getDataFactory());
+    EXPECT_EQ(own->getDataFactory(), own->getDataFactory());
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    EXPECT_EQ(xsd->getDataFactory(),
+              HelperProvider::getXMLHelper(xsd->getDataFactory())->getDataFactory());
+}
+
+TEST(XmlDocuments, ReferencePropertiesAreNotFollowedOnSave) {
+    DataFactoryPtr factory = DataFactory::getDataFactory();
+    factory->addType("urn:r", "Node");
+    factory->addPropertyToType("urn:r", "Node", "child", "urn:r", "Node");
+    factory->addPropertyToType("urn:r", "Node", "up", "urn:r", "Node", false, false, false);
+    DataObjectPtr root = factory->create("urn:r", "Node");
+    DataObjectPtr child = root->createDataObject("child");
+    child->setDataObject("up", root);
+    XMLHelperPtr xml = HelperProvider::getXMLHelper(factory);
+    std::string saved = xml->save(root, "urn:r", "node", -1);
+    EXPECT_NE(std::string::npos, saved.find("<ns1:node")) << saved;
+    EXPECT_EQ(1u, xml->getErrorCount());
+    child->unset("up"); // the cycle of counted references would outlive the test otherwise
+}
+
+TEST(XmlDocuments, BinaryValuesInBase64AndHexadecimal) {
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    xsd->define("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:bin'>"
+                "<xs:element name='blob'><xs:complexType><xs:sequence>"
+                "<xs:element name='data' type='xs:base64Binary' maxOccurs='unbounded'/>"
+                "</xs:sequence><xs:attribute name='digest' type='xs:hexBinary'/>"
+                "</xs:complexType></xs:element></xs:schema>");
+    XMLHelperPtr xml = HelperProvider::getXMLHelper(xsd->getDataFactory());
+    DataObjectPtr blob = xml->load("<b:blob xmlns:b='urn:bin' digest='00ff10'>"
+                                   "<data>SGVs\nbG8=</data><data>AA==</data></b:blob>")
+                             ->getRootDataObject();
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(0u, xml->getErrorCount()) << xml->getErrorMessage(0);
+    char buffer[16] = {};
+    unsigned int length = blob->getBytes("data[1]", buffer, sizeof buffer);
+    EXPECT_EQ("Hello", std::string(buffer, length));
+    EXPECT_EQ(1u, blob->getLength("data[2]"));
+    EXPECT_EQ(3u, blob->getLength("digest"));
+    std::string saved = xml->save(blob, "urn:bin", "blob", -1);
+    EXPECT_NE(std::string::npos, saved.find(">SGVsbG8=<")) << saved;
+    EXPECT_NE(std::string::npos, saved.find(">AA==<")) << saved;
+    EXPECT_EQ("", difference(blob, xml->load(saved)->getRootDataObject())) << saved;
+
+    xml->load("<b:blob xmlns:b='urn:bin'><data>not*base64</data></b:blob>");
+    EXPECT_EQ(1u, xml->getErrorCount());
+}

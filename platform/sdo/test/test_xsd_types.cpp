@@ -297,6 +297,13 @@ TEST(XsdTypes, FailuresRaiseTheirExceptionAndLeaveTheFactoryAlone) {
         EXPECT_STREQ("SDOFileNotFoundException", e.getEClassName());
     }
 
+    EXPECT_THROW(xsd->define("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' "
+                             "xmlns:t='urn:g' targetNamespace='urn:g'><xs:group name='g'>"
+                             "<xs:sequence><xs:group ref='t:g'/></xs:sequence></xs:group>"
+                             "<xs:complexType name='T'><xs:group ref='t:g'/></xs:complexType>"
+                             "</xs:schema>"),
+                 SDOXMLParserException);
+
     // A location that is not a local file is never fetched; it is reported, not fatal.
     std::istringstream remote(
         "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:r'>"

@@ -14,6 +14,8 @@ namespace commonj {
 namespace sdo {
 namespace xml {
 
+const char* const kBinaryEncodingAnnotation = "binaryEncoding";
+
 namespace {
 
 const char* const kRootType = "RootType";
@@ -32,6 +34,32 @@ bool isQualified(const xmlNode* local, bool schemaDefault) {
 
 [[noreturn]] void throwNotFound(const char* what, const QualifiedName& name) {
     throw SDOTypeNotFoundException(std::string(what) + " not found: " + name.text());
+}
+
+// Marks a group as being expanded, so that a group that contains itself is an error rather
+// than an endless recursion.
+class ExpansionGuard {
+public:
+    ExpansionGuard(std::set<const xmlNode*>& expanding, const xmlNode* group,
+                   const QualifiedName& name)
+        : expanding_(expanding), group_(group) {
+        if (!expanding_.insert(group).second) {
+            throw SDOXMLParserException("Group refers to itself: " + name.text());
+        }
+    }
+    ~ExpansionGuard() { expanding_.erase(group_); }
+    ExpansionGuard(const ExpansionGuard&) = delete;
+    ExpansionGuard& operator=(const ExpansionGuard&) = delete;
+
+private:
+    std::set<const xmlNode*>& expanding_;
+    const xmlNode* group_;
+};
+
+void markBase64(PropertyXMLInfo& info, bool base64) {
+    if (base64) {
+        info.annotations.emplace_back(kBinaryEncodingAnnotation, "base64");
+    }
 }
 
 bool isModelGroup(const xmlNode* node) {
@@ -123,6 +151,7 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::resolveType(const QualifiedName& n
         }
         TypeRef ref{Type::SDOTypeNamespaceURI, builtin->sdoTypeName, true, builtin->qualifiedName};
         ref.dataType = std::strcmp(builtin->sdoTypeName, "DataObject") != 0;
+        ref.base64 = name.local == "base64Binary";
         return ref;
     }
     auto known = namedTypes_.find(name);
@@ -235,6 +264,7 @@ void SchemaTypeBuilder::planComplexContent(PlannedType& type, const xmlNode* con
             value.containment = false;
             value.xml.kind = PropertyXMLInfo::Text;
             value.xml.isQName = valueType.qname;
+            markBase64(value.xml, valueType.base64);
             addProperty(type, value);
             type.xml.hasSimpleContent = true;
             addAttributes(type, derivation, schema);
@@ -298,6 +328,7 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planSimple(const xmlNode* node,
     type.baseName = base.name;
     type.restriction = true;
     ref.qname = base.qname;
+    ref.base64 = base.base64;
     if (memoKey) {
         namedTypes_[*memoKey] = ref;
     }
@@ -411,6 +442,7 @@ void SchemaTypeBuilder::addParticles(PlannedType& type, const xmlNode* group,
         if (decl == schemas_.groups.end()) {
             throwNotFound("Group", name);
         }
+        ExpansionGuard guard(expanding_, decl->second.node, name);
         for (const xmlNode* child = decl->second.node->children; child; child = child->next) {
             if (isModelGroup(child)) {
                 addParticles(type, child, *decl->second.schema, many);
@@ -465,6 +497,7 @@ void SchemaTypeBuilder::addElement(PlannedType& type, const xmlNode* element,
     property.containment = !propertyType.dataType;
     property.xml.kind = PropertyXMLInfo::Element;
     property.xml.isQName = propertyType.qname;
+    markBase64(property.xml, propertyType.base64);
     addProperty(type, std::move(property));
 }
 
@@ -481,6 +514,7 @@ void SchemaTypeBuilder::addAttributes(PlannedType& type, const xmlNode* parent,
             if (decl == schemas_.attributeGroups.end()) {
                 throwNotFound("Attribute group", name);
             }
+            ExpansionGuard guard(expanding_, decl->second.node, name);
             addAttributes(type, decl->second.node, *decl->second.schema);
         }
     }
@@ -519,6 +553,7 @@ void SchemaTypeBuilder::addAttribute(PlannedType& type, const xmlNode* attribute
     property.containment = false;
     property.xml.kind = PropertyXMLInfo::Attribute;
     property.xml.isQName = propertyType.qname;
+    markBase64(property.xml, propertyType.base64);
     addProperty(type, std::move(property));
 }
 
@@ -533,6 +568,7 @@ PlannedProperty SchemaTypeBuilder::globalElementProperty(const QualifiedName& na
     property.xml.kind = PropertyXMLInfo::Element;
     property.xml.namespaceURI = name.uri;
     property.xml.isQName = type.qname;
+    markBase64(property.xml, type.base64);
     property.hasDefault = type.dataType && declaredDefault(decl.node, property.defaultValue);
     bool hasHead = false;
     std::string head = attributeValue(decl.node, "substitutionGroup", &hasHead);
@@ -554,6 +590,7 @@ PlannedProperty SchemaTypeBuilder::globalAttributeProperty(const QualifiedName& 
     property.xml.kind = PropertyXMLInfo::Attribute;
     property.xml.namespaceURI = name.uri;
     property.xml.isQName = type.qname;
+    markBase64(property.xml, type.base64);
     property.hasDefault = declaredDefault(decl.node, property.defaultValue);
     return property;
 }

@@ -20,6 +20,10 @@ class DataFactory;
 
 namespace xml {
 
+/// The annotation that marks a Bytes property whose XML text is base64 (xs:base64Binary);
+/// without it, Bytes are written in hexadecimal (xs:hexBinary).
+extern const char* const kBinaryEncodingAnnotation;
+
 /// A property as it will be added to its type.
 struct PlannedProperty {
     std::string name;
@@ -60,7 +64,8 @@ public:
 
     /// Plans every global type, element and attribute of the set. Throws
     /// SDOTypeNotFoundException naming a type (or element, attribute, group) that is neither
-    /// built in, in the set, nor in the factory; the factory is untouched then.
+    /// built in, in the set, nor in the factory, and SDOXMLParserException for a group that
+    /// contains itself; the factory is untouched then.
     void plan();
 
     /// Defines the planned types in the factory. Defaults that cannot be converted are
@@ -76,6 +81,7 @@ private:
         bool dataType = false;
         bool qname = false;
         bool sequenced = false;
+        bool base64 = false; ///< derives from xs:base64Binary
     };
 
     TypeRef resolveType(const QualifiedName& name);
@@ -115,6 +121,7 @@ private:
     std::map<QualifiedName, TypeRef> attributeTypes_;
     std::map<QualifiedName, PlannedType*> plannedByName_;
     std::set<QualifiedName> reservedNames_;
+    std::set<const xmlNode*> expanding_;
 };
 
 } // namespace xml

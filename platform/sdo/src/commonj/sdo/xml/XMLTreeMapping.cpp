@@ -9,6 +9,7 @@
 #include "commonj/sdo/Sequence.h"
 #include "commonj/sdo/Type.h"
 #include "commonj/sdo/xml/LibXml.h"
+#include "commonj/sdo/xml/SchemaTypeBuilder.h"
 #include "commonj/sdo/xml/XsdBuiltinTypes.h"
 
 #include <cstring>
@@ -72,6 +73,68 @@ std::string trim(const std::string& text) {
         return std::string();
     }
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool isBase64(const Property& property) {
+    for (const auto& annotation : property.getXMLInfo().annotations) {
+        if (annotation.first == kBinaryEncodingAnnotation && annotation.second == "base64") {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The hexadecimal text form of Bytes values as base64 text.
+std::string hexToBase64(const std::string& hex) {
+    auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes += static_cast<char>(nibble(hex[i]) * 16 + nibble(hex[i + 1]));
+    }
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned int chunk = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) {
+            chunk |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        }
+        if (i + 2 < bytes.size()) {
+            chunk |= static_cast<unsigned char>(bytes[i + 2]);
+        }
+        out += kBase64Digits[(chunk >> 18) & 63];
+        out += kBase64Digits[(chunk >> 12) & 63];
+        out += i + 1 < bytes.size() ? kBase64Digits[(chunk >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kBase64Digits[chunk & 63] : '=';
+    }
+    return out;
+}
+
+// Decodes base64 text (white space allowed); false for anything else.
+bool decodeBase64(const std::string& text, std::string& bytes) {
+    unsigned int chunk = 0;
+    int bits = 0;
+    bool padding = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            continue;
+        }
+        if (c == '=') {
+            padding = true;
+            continue;
+        }
+        const char* digit = std::strchr(kBase64Digits, c);
+        if (padding || !digit || c == '\0') {
+            return false;
+        }
+        chunk = (chunk << 6) | static_cast<unsigned int>(digit - kBase64Digits);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((chunk >> bits) & 0xFF);
+        }
+    }
+    return true;
 }
 
 // Properties of a type by XML local name, and the one that holds its text.
@@ -443,6 +506,20 @@ struct XMLTreeMapping::State {
         std::string value =
             property.getXMLInfo().isQName && !raw.empty() ? resolveQName(scope, raw) : raw;
         try {
+            if (isBase64(property)) {
+                std::string bytes;
+                if (!decodeBase64(value, bytes)) {
+                    error("Value of " + property.getNameString() + " in " +
+                          typeText(object.getType()) + " is not base64; not set");
+                } else if (property.isMany()) {
+                    object.getList(property).append(bytes.data(),
+                                                    static_cast<unsigned int>(bytes.size()));
+                } else {
+                    object.setBytes(property, bytes.data(),
+                                    static_cast<unsigned int>(bytes.size()));
+                }
+                return;
+            }
             if (property.isMany()) {
                 object.getList(property).append(value);
             } else {
@@ -728,7 +805,10 @@ struct XMLTreeMapping::State {
     }
 
     std::string valueText(const Property& property, const std::string& text) {
-        return property.getXMLInfo().isQName ? qualifiedText(text) : text;
+        if (property.getXMLInfo().isQName) {
+            return qualifiedText(text);
+        }
+        return isBase64(property) ? hexToBase64(text) : text;
     }
 
     // The substitution-group member whose element stands for a value of the given type in
@@ -853,6 +933,11 @@ struct XMLTreeMapping::State {
                     sink->text(valueText(property, sequence->getText(i)));
                     continue;
                 }
+                if (property.isReference()) {
+                    error("Reference property " + property.getNameString() + " of " +
+                          typeText(object.getType()) + " not written");
+                    continue;
+                }
                 SavedValue saved;
                 saved.isText = holdsText(property.getType());
                 if (saved.isText) {
@@ -872,6 +957,15 @@ struct XMLTreeMapping::State {
             if (kind == PropertyXMLInfo::Text || &property == idx.text) {
                 if (object.isSet(property)) {
                     sink->text(valueText(property, object.getString(property)));
+                }
+                continue;
+            }
+            if (property.isReference()) {
+                // A value held elsewhere is written where it is contained; following the
+                // reference could loop.
+                if (object.isSet(property)) {
+                    error("Reference property " + property.getNameString() + " of " +
+                          typeText(object.getType()) + " not written");
                 }
                 continue;
             }
@@ -895,7 +989,8 @@ struct XMLTreeMapping::State {
         sink->startElement(prefix, name, hasText(object));
         const Property* global = globalProperty(uri, name);
         const Type& type = object.getType();
-        if (global ? !type.equals(global->getType()) : !type.equals(*openType)) {
+        // An open object needs no xsi:type: a root that nothing declares loads as one.
+        if (!type.equals(*openType) && !(global && type.equals(global->getType()))) {
             writeXsiType(type);
         }
         writeContent(object);
