@@ -92,6 +92,18 @@ TEST(EngineServer, FindsTheOperationFromPathActionOrBodyElement) {
     }
 }
 
+TEST(EngineServer, AHostHeaderCannotRedirectTheRequest) {
+    std::string body = soap11("<anything/>");
+    std::string request = "POST /ostrak/services/TestService/describe HTTP/1.1\r\n"
+                          "Host: h/ostrak/services/EchoService?\r\nContent-Type: text/xml\r\n"
+                          "Content-Length: " +
+                          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    RawReply reply = rawExchange(sharedServer().port(), request);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(element(reply.body, "service"), "TestService");
+    EXPECT_EQ(element(reply.body, "to"), "http://localhost/ostrak/services/TestService/describe");
+}
+
 TEST(EngineServer, EngagedHandlersSetTheServiceAndOperation) {
     RawReply reply = post("/ostrak/services/RoutedCalculator/add", kSoap11Type, soap11("<add/>"));
     ASSERT_EQ(reply.status, 200) << reply.body;

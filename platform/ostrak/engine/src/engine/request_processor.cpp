@@ -11,6 +11,8 @@
 #include <ostrak/ostrak_log.h>
 #include <ostrak/ostrak_url.h>
 
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -63,6 +65,17 @@ bool pathNames(const ostrak_env_t* env, const std::string& path, std::string& se
     OSTRAK_FREE(env, names[1]);
     OSTRAK_FREE(env, names);
     return true;
+}
+
+// The Host header when it is a plain host name or address with an optional port; anything
+// else (which could smuggle a path into the target address) gives "localhost".
+std::string safeHost(const std::string& host) {
+    if (host.empty() || host.size() > 255)
+        return "localhost";
+    for (char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr(".-_:[]", c) == nullptr)
+            return "localhost";
+    return host;
 }
 
 struct EnvDeleter {
@@ -127,9 +140,15 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
         action = request.soap_action;
         has_action = request.has_soap_action;
     }
+    // Every fault is logged at debug level with the path it answers.
+    auto fault = [&](FaultCode code, const std::string& reason, unsigned status = 500,
+                     const std::string& detail_xml = "") {
+        OSTRAK_LOG_DEBUG(env, "fault for %s: %s", request.path.c_str(), reason.c_str());
+        return faultReply(version, code, reason, status, detail_xml);
+    };
     std::string service_name, operation_name;
     if (!pathNames(env, request.path, service_name, operation_name))
-        return faultReply(version, FaultCode::Sender, errorText(env), 404);
+        return fault(FaultCode::Sender, errorText(env), 404);
 
     Tree root(dendrix_parser_parse_buffer(env, request.body.data(), request.body.size()),
               TreeDeleter{env});
@@ -138,25 +157,24 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
             ostrak_error_get_number(ostrak_env_get_error(env)) == OSTRAK_ERROR_XML_DTD_NOT_ALLOWED
                 ? "A SOAP message must not carry a document type declaration"
                 : "The message is not well-formed XML: " + errorText(env);
-        return faultReply(version, FaultCode::Sender, why);
+        return fault(FaultCode::Sender, why);
     }
     EnvelopeParts envelope;
-    SoapFault fault;
-    if (!readEnvelope(env, root.get(), envelope, fault))
-        return faultReply(version, fault.code, fault.reason);
+    SoapFault problem;
+    if (!readEnvelope(env, root.get(), envelope, problem))
+        return fault(problem.code, problem.reason);
     if (envelope.version != version)
-        return faultReply(version, FaultCode::VersionMismatch,
-                          "The Envelope's namespace does not match the content type");
+        return fault(FaultCode::VersionMismatch,
+                     "The Envelope's namespace does not match the content type");
     if (envelope.first_body_element == nullptr)
-        return faultReply(version, FaultCode::Sender, "The SOAP Body is empty");
+        return fault(FaultCode::Sender, "The SOAP Body is empty");
 
     std::unique_ptr<ostrak_msg_ctx_t, MsgCtxDeleter> msg_ctx(ostrak_msg_ctx_create(env, conf_),
                                                              MsgCtxDeleter{env});
     if (!msg_ctx)
-        return faultReply(version, FaultCode::Receiver, "Out of memory");
+        return fault(FaultCode::Receiver, "Out of memory");
     ostrak_msg_ctx_t* ctx = msg_ctx.get();
-    std::string address =
-        "http://" + (request.host.empty() ? "localhost" : request.host) + request.path;
+    std::string address = "http://" + safeHost(request.host) + request.path;
     ostrak_msg_ctx_set_to(env, ctx, ostrak_endpoint_ref_create(env, address.c_str()));
     ostrak_msg_ctx_set_server_side(env, ctx, OSTRAK_TRUE);
     ostrak_msg_ctx_set_is_op_from_address(env, ctx,
@@ -177,24 +195,21 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
                 handler->ops->get_name != nullptr ? handler->ops->get_name(handler, env) : nullptr;
             std::string reason = "Handler " + orEmpty(name) + " failed: " + errorText(env);
             OSTRAK_LOG_ERROR(env, "%s", reason.c_str());
-            return faultReply(version, FaultCode::Receiver, reason);
+            return fault(FaultCode::Receiver, reason);
         }
     }
     ostrak_svc_t* svc = ostrak_msg_ctx_get_svc(env, ctx);
     if (svc == nullptr)
-        return faultReply(version, FaultCode::Sender, "Service " + service_name + " not found",
-                          404);
+        return fault(FaultCode::Sender, "Service " + service_name + " not found", 404);
     ostrak_op_t* op = ostrak_msg_ctx_get_op(env, ctx);
     if (op == nullptr)
-        return faultReply(version, FaultCode::Sender,
-                          "The request names no operation of service " + svc->name);
+        return fault(FaultCode::Sender, "The request names no operation of service " + svc->name);
     if (!svc->load_error.empty())
-        return faultReply(version, FaultCode::Receiver,
-                          "Service " + svc->name + " is not available: " + svc->load_error);
+        return fault(FaultCode::Receiver,
+                     "Service " + svc->name + " is not available: " + svc->load_error);
     ostrak_svc_skeleton_t* skeleton = svc->skeleton;
     if (skeleton == nullptr)
-        return faultReply(version, FaultCode::Receiver,
-                          "Service " + svc->name + " has no implementation");
+        return fault(FaultCode::Receiver, "Service " + svc->name + " has no implementation");
     ostrak_env_clear_error(env);
     Tree response(skeleton->ops->invoke(skeleton, env, envelope.first_body_element, ctx),
                   TreeDeleter{env});
@@ -203,16 +218,15 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
         std::string reason = "Service " + svc->name + " failed in operation " +
                              orEmpty(ostrak_op_get_name(env, op)) +
                              (has_error ? ": " + errorText(env) : ": it returned no response");
-        return faultReply(version, FaultCode::Receiver, reason, 500,
-                          faultDetail(env, skeleton, envelope.first_body_element));
+        return fault(FaultCode::Receiver, reason, 500,
+                     faultDetail(env, skeleton, envelope.first_body_element));
     }
     // The skeleton may hand back a node inside some tree: take it out so it is freed here.
     dendrix_node_detach(env, response.get());
     EnvString text(dendrix_node_to_string(env, response.get()), EnvStringDeleter{env});
     if (!text)
-        return faultReply(version, FaultCode::Receiver,
-                          "The response of service " + svc->name +
-                              " cannot be written: " + errorText(env));
+        return fault(FaultCode::Receiver, "The response of service " + svc->name +
+                                              " cannot be written: " + errorText(env));
     HttpResponse reply;
     reply.content_type = soapContentType(version);
     reply.body = envelopeText(version, text.get());

@@ -144,36 +144,4 @@ std::string faultEnvelopeText(SoapVersion version, const SoapFault& fault) {
     return envelopeText(version, body);
 }
 
-bool prologHasDoctype(const std::string& document) {
-    // UTF-16 text reads like ASCII here once its NUL bytes are dropped.
-    bool wide = document.size() >= 2 && (document[0] == '\0' || document[1] == '\0');
-    std::string narrow;
-    if (wide) {
-        for (char c : document)
-            if (c != '\0')
-                narrow += c;
-    }
-    const std::string& text = wide ? narrow : document;
-    std::size_t at = 0;
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        at = 3;
-    else if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0)
-        at = 2;
-    while (at < text.size()) {
-        char c = text[at];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++at;
-        } else if (text.compare(at, 2, "<?") == 0) {
-            at = text.find("?>", at + 2);
-            at = at == std::string::npos ? text.size() : at + 2;
-        } else if (text.compare(at, 4, "<!--") == 0) {
-            at = text.find("-->", at + 4);
-            at = at == std::string::npos ? text.size() : at + 3;
-        } else {
-            return text.compare(at, 9, "<!DOCTYPE") == 0;
-        }
-    }
-    return false;
-}
-
 } // namespace ostrak

@@ -40,8 +40,4 @@ std::string envelopeText(SoapVersion version, const std::string& body_xml);
 
 std::string faultEnvelopeText(SoapVersion version, const SoapFault& fault);
 
-// True when the XML prolog of `document` holds a document type declaration (a DTD, and with
-// it any entity declaration, can only appear there).
-bool prologHasDoctype(const std::string& document);
-
 } // namespace ostrak
