@@ -239,6 +239,10 @@ TEST(EngineServer, RefusesBadInputAndKeepsServing) {
                  return chunks + "0\r\n\r\n";
              }(),
          413, "too large"},
+        {"headers over the limit",
+         httpRequest("POST", echo, kSoap11Type, soap11(kEchoRequest),
+                     "X-Padding: " + std::string(40 * 1024, 'a') + "\r\n"),
+         431, "too big"},
         {"path outside the services",
          httpRequest("POST", "/etc/passwd", kSoap11Type, soap11(kEchoRequest)), 404, "Not found"},
         {"path with too many parts",

@@ -3,12 +3,11 @@
 #define OSTRAK_CONF_H
 
 #include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 #include <ostrak/ostrak_svc.h>
 
 OSTRAK_EXTERN_C_BEGIN
-
-typedef struct ostrak_conf ostrak_conf_t;
 
 /* Reads the repository directory (modules/NAME/module.xml, services/NAME/service.xml; see
  * the engine's README), loads the handler modules and creates their engaged handlers, and

@@ -3,11 +3,10 @@
 #define OSTRAK_ENDPOINT_REF_H
 
 #include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 
 OSTRAK_EXTERN_C_BEGIN
-
-typedef struct ostrak_endpoint_ref ostrak_endpoint_ref_t;
 
 /* Creates a reference to address (copied). Null when address is null (error set).
  * The caller frees it with ostrak_endpoint_ref_free, unless it hands it to options

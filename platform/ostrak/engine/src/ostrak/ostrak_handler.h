@@ -5,12 +5,11 @@
 #define OSTRAK_HANDLER_H
 
 #include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 
 OSTRAK_EXTERN_C_BEGIN
 
-typedef struct ostrak_handler ostrak_handler_t;
-typedef struct ostrak_msg_ctx ostrak_msg_ctx_t;
 
 typedef struct ostrak_handler_ops {
     /* Releases the handler; the default frees the record and its table. */

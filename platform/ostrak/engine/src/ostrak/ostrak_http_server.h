@@ -6,11 +6,10 @@
 #include <stddef.h>
 
 #include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 
 OSTRAK_EXTERN_C_BEGIN
-
-typedef struct ostrak_http_server ostrak_http_server_t;
 
 typedef struct ostrak_http_server_options {
     const char* address;           /* numeric IPv4 or IPv6 address to bind; "127.0.0.1" */

@@ -9,6 +9,7 @@
 #define OSTRAK_MODULE_H
 
 #include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 #include <ostrak/ostrak_handler.h>
 #include <ostrak/ostrak_hash.h>
@@ -16,8 +17,6 @@
 
 OSTRAK_EXTERN_C_BEGIN
 
-typedef struct ostrak_module ostrak_module_t;
-typedef struct ostrak_conf ostrak_conf_t;
 
 /* Creates a handler; name is the handler's qualified name (the caller keeps it). */
 typedef ostrak_handler_t* (*ostrak_handler_create_func_t)(const ostrak_env_t* env,

@@ -7,13 +7,12 @@
 #include <ostrak/ostrak_conf.h>
 #include <ostrak/ostrak_defines.h>
 #include <ostrak/ostrak_endpoint_ref.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 #include <ostrak/ostrak_op.h>
 #include <ostrak/ostrak_svc.h>
 
 OSTRAK_EXTERN_C_BEGIN
-
-typedef struct ostrak_msg_ctx ostrak_msg_ctx_t;
 
 /* Finds the service of a request; null when none fits. */
 typedef ostrak_svc_t* (*ostrak_msg_ctx_find_svc_func_t)(ostrak_msg_ctx_t* msg_ctx,

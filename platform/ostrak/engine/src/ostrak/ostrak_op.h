@@ -4,12 +4,11 @@
 #define OSTRAK_OP_H
 
 #include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 #include <ostrak/ostrak_qname.h>
 
 OSTRAK_EXTERN_C_BEGIN
-
-typedef struct ostrak_op ostrak_op_t;
 
 /* WSDL 2.0 message exchange patterns. */
 #define OSTRAK_MEP_URI_IN_OUT "http://www.w3.org/2004/08/wsdl/in-out"

@@ -5,11 +5,10 @@
 
 #include <ostrak/ostrak_defines.h>
 #include <ostrak/ostrak_endpoint_ref.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 
 OSTRAK_EXTERN_C_BEGIN
-
-typedef struct ostrak_options ostrak_options_t;
 
 /* Default wait for a whole exchange (connecting included). */
 #define OSTRAK_OPTIONS_DEFAULT_TIMEOUT_MS 60000L

@@ -4,6 +4,7 @@
 
 #include <dendrix/dendrix_types.h>
 #include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 #include <ostrak/ostrak_options.h>
 #include <ostrak/ostrak_qname.h>
@@ -11,8 +12,6 @@
 #include <ostrak/ostrak_svc_client.h>
 
 OSTRAK_EXTERN_C_BEGIN
-
-typedef struct ostrak_stub ostrak_stub_t;
 
 /* Creates a stub whose service client sends to endpoint_uri (an http or https URL).
  * Null when endpoint_uri is null, empty or not an http(s) URL (OSTRAK_ERROR_INVALID_PARAM),

@@ -4,13 +4,12 @@
 #define OSTRAK_SVC_H
 
 #include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 #include <ostrak/ostrak_op.h>
 #include <ostrak/ostrak_qname.h>
 
 OSTRAK_EXTERN_C_BEGIN
-
-typedef struct ostrak_svc ostrak_svc_t;
 
 /* Creates an empty service (name copied). Null when name is null or empty (error set).
  * The caller frees it with ostrak_svc_free. */

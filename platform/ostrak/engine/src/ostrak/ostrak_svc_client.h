@@ -5,14 +5,13 @@
 
 #include <dendrix/dendrix_types.h>
 #include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 #include <ostrak/ostrak_options.h>
 #include <ostrak/ostrak_qname.h>
 #include <ostrak/ostrak_svc.h>
 
 OSTRAK_EXTERN_C_BEGIN
-
-typedef struct ostrak_svc_client ostrak_svc_client_t;
 
 /* Creates a client with default options and an empty service (named "anonymous") to which
  * operations may be added. client_home is the client's repository directory (may be null);

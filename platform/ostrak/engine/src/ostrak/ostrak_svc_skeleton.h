@@ -11,13 +11,12 @@
 #include <dendrix/dendrix_types.h>
 #include <ostrak/ostrak_array_list.h>
 #include <ostrak/ostrak_defines.h>
+#include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
 #include <ostrak/ostrak_svc.h>
 
 OSTRAK_EXTERN_C_BEGIN
 
-typedef struct ostrak_svc_skeleton ostrak_svc_skeleton_t;
-typedef struct ostrak_msg_ctx ostrak_msg_ctx_t;
 
 /* The five entries, in this order. Entries three and five may be null. */
 typedef struct ostrak_svc_skeleton_ops {
