@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,19 @@ void BM_Libxml2Parse(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
+// The same parse with the options the helper parses with (no network, compact text nodes,
+// CDATA as text): what the load costs beyond libxml2's part of it.
+void BM_Libxml2ParseLoadOptions(benchmark::State& state) {
+    const std::string& text = document();
+    for (auto _ : state) {
+        xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOCDATA);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
 void BM_SdoLoad(benchmark::State& state) {
     const std::string& text = document();
     XMLHelperPtr xml = helper();
@@ -106,6 +120,7 @@ void BM_SdoSave(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2ParseLoadOptions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdoLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Dump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdoSave)->Unit(benchmark::kMillisecond);
@@ -138,6 +153,7 @@ int measure(const std::string& mode) {
         tree = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
     }
     long peak = statusKb("VmHWM:");
+    malloc_trim(0); // hands freed memory (the helper's parse tree) back before "kept" is read
     long after = statusKb("VmRSS:");
     std::printf("%ld %ld\n", peak - before, after - before);
     xmlFreeDoc(tree);
@@ -157,6 +173,8 @@ bool runChild(const char* self, const char* mode, long& peak, long& kept) {
 // Prints each data-object figure as a ratio to its libxml2 baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             times_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -167,13 +185,13 @@ public:
         ConsoleReporter::Finalize();
         ratio("load / xmlReadMemory+xmlFreeDoc", "BM_SdoLoad", "BM_Libxml2Parse");
         ratio("save / xmlDocDumpMemory", "BM_SdoSave", "BM_Libxml2Dump");
+        ratio("load / parse with the load's options", "BM_SdoLoad", "BM_Libxml2ParseLoadOptions");
     }
 
 private:
     void ratio(const char* label, const char* measured, const char* baseline) {
         if (times_.count(measured) && times_.count(baseline) && times_[baseline] > 0) {
-            std::printf("ratio %-34s %.2fx (target 3x)\n", label,
-                        times_[measured] / times_[baseline]);
+            std::printf("ratio %-38s %.2fx\n", label, times_[measured] / times_[baseline]);
         }
     }
     std::map<std::string, double> times_;
@@ -196,9 +214,9 @@ int main(int argc, char** argv) {
     if (measured) {
         std::printf("memory libxml2 tree: peak +%ld kB, kept %ld kB\n", libxmlPeak, libxmlKept);
         std::printf("memory data objects: peak +%ld kB, kept %ld kB\n", sdoPeak, sdoKept);
-        std::printf("ratio %-34s %.2fx (target 3x)\n", "peak RSS of load / libxml2 tree",
+        std::printf("ratio %-38s %.2fx\n", "peak RSS of load / libxml2 tree",
                     double(sdoPeak) / double(libxmlPeak));
-        std::printf("ratio %-34s %.2fx\n", "kept RSS of graph / libxml2 tree",
+        std::printf("ratio %-38s %.2fx\n", "kept RSS of graph / libxml2 tree",
                     double(sdoKept) / double(libxmlKept));
     } else {
         std::printf("memory: child measurement failed\n");
