@@ -88,6 +88,17 @@ TEST(XmlDocuments, RootTypedThroughRootTypeWithValuesListsAndAttributes) {
     EXPECT_NE(std::string::npos, saved.find("id=\"7\"")) << saved;
 }
 
+TEST(XmlDocuments, TargetNamespaceTypesARootWithoutNamespace) {
+    Schema s("sequences_choices.xsd");
+    XMLDocumentPtr doc =
+        s.xml->load("<order id='3'><customer>c</customer></order>", "urn:test:orders");
+    ASSERT_TRUE(doc->getRootDataObject()) << s.errors();
+    EXPECT_EQ("urn:test:orders#Order", typeOf(doc->getRootDataObject()));
+    EXPECT_EQ("c", doc->getRootDataObject()->getString("customer"));
+    EXPECT_EQ(Type::OpenDataObjectType, s.load("<order id='3'/>")->getTypeEnum())
+        << "without it the root is foreign";
+}
+
 TEST(XmlDocuments, XsiTypeSelectsADerivedTypeAndIsWrittenBack) {
     Schema s("extension_restriction.xsd");
     DataObjectPtr drawing = s.load(

@@ -75,6 +75,10 @@ TEST(XmlSafety, BadInputsGetTheirErrors) {
          "<!DOCTYPE o SYSTEM 'file://" + dtd + "'><o:order xmlns:o='urn:test:orders' id='1'/>",
          true, nullptr},
         {"entity expansion bomb", bomb, false, "entit"},
+        {"internal entity in text and attribute",
+         "<!DOCTYPE o [<!ENTITY lol 'lol'>]><o:order xmlns:o='urn:test:orders' id='1' "
+         "createdBy='a&lol;'><o:customer>&lol;</o:customer></o:order>",
+         true, "left unexpanded"},
         {"nesting beyond the parser's limit", deep, false, "depth"},
     };
 

@@ -44,11 +44,14 @@ const xmlAttr* xsiAttribute(const xmlNode* element, const char* name) {
     return nullptr;
 }
 
-std::string attributeText(const xmlAttr* attr) {
+// The attribute's text; an entity reference in it stays unexpanded (unexpanded is set).
+std::string attributeText(const xmlAttr* attr, bool* unexpanded = nullptr) {
     std::string value;
     for (const xmlNode* child = attr->children; child; child = child->next) {
-        if (child->content) {
+        if (child->type == XML_TEXT_NODE && child->content) {
             value += reinterpret_cast<const char*>(child->content);
+        } else if (child->type == XML_ENTITY_REF_NODE && unexpanded) {
+            *unexpanded = true;
         }
     }
     return value;
@@ -667,11 +670,16 @@ struct XMLTreeMapping::State {
                        const xmlNode* element) {
         const char* uri = namespaceOf(attr->ns);
         std::string local = reinterpret_cast<const char*>(attr->name);
+        bool unexpanded = false;
+        std::string text = attributeText(attr, &unexpanded);
+        if (unexpanded) {
+            error("Entity reference in attribute " + local + " left unexpanded");
+        }
         const TypeIndex& idx = index(type);
         auto found = idx.byLocalName.find(local);
         if (found != idx.byLocalName.end() &&
             (namespaceMatches(*found->second, uri) || !type.isOpenType())) {
-            setText(object, *found->second, attributeText(attr), element);
+            setText(object, *found->second, text, element);
             return;
         }
         if (!type.isOpenType()) {
@@ -697,7 +705,7 @@ struct XMLTreeMapping::State {
             info.namespaceURI = uri;
             describeOpenProperty(*property, info);
         }
-        setText(object, *property, attributeText(attr), element);
+        setText(object, *property, text, element);
     }
 
     void loadContent(DataObject& object, const xmlNode* element) {
