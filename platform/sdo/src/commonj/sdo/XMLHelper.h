@@ -30,7 +30,8 @@ namespace sdo {
 /// property's. indent -1 writes no line breaks or indentation; 0 or more writes one element a
 /// line, indented by that many spaces a level.
 ///
-/// Errors are those of the last call.
+/// Errors are those of the last call. A helper serves one thread at a time; helpers over one
+/// factory may run on several threads once its types are defined.
 class XMLHelper : public RefCountingObject {
 public:
     /// A null factory makes the helper create its own.

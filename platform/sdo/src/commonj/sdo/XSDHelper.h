@@ -39,8 +39,11 @@ class TypeDefinitions;
 ///   holding "uri#local"; anyType -> DataObject.
 ///
 /// Files: xs:include, xs:redefine and xs:import with a schemaLocation are read relative to
-/// the including file, each file once per helper; locations that are not local files are not
-/// fetched (recorded as errors). A WSDL file defines the schemas of its types section.
+/// the including file, each file once per helper (a redefine is read as an include: its
+/// redefinitions are not applied); an included schema without a target namespace takes the
+/// including one's. Locations that are not local files are not fetched (recorded as errors).
+/// A WSDL file defines the schemas of its types section. Identity constraints, nillable and
+/// the facets of simple types are not kept.
 ///
 /// Failures: a reference to a type (element, attribute, group) that is neither built in nor
 /// defined by the schema set or the factory throws SDOTypeNotFoundException naming it, before
