@@ -126,6 +126,11 @@ SCARuntime::SCARuntime() : generation(nextGeneration++) {
 
 SCARuntime::~SCARuntime() {
     TraceScope trace("SCARuntime::destructor");
+    while (!releaseHandlers.empty()) {
+        std::function<void()> handler = std::move(releaseHandlers.back());
+        releaseHandlers.pop_back();
+        handler();
+    }
     // The model goes before the libraries whose code some of it runs.
     delete system;
     system = nullptr;
@@ -139,6 +144,10 @@ SCARuntime::~SCARuntime() {
     systemRoot.clear();
     systemPath.clear();
     defaultComponentName.clear();
+}
+
+void SCARuntime::addReleaseHandler(std::function<void()> handler) {
+    releaseHandlers.push_back(std::move(handler));
 }
 
 void SCARuntime::loadExtensions() {

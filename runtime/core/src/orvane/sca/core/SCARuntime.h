@@ -5,6 +5,7 @@
 
 #include "orvane/sca/util/Library.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
@@ -64,6 +65,11 @@ public:
 
     const std::string& getInstallRoot() const { return installRoot; }
 
+    // Runs the handler once when this runtime is released, before the model is deleted;
+    // handlers run in the reverse order of registration. Extensions use it to release what
+    // they made for this runtime. A handler must not throw.
+    void addReleaseHandler(std::function<void()> handler);
+
     // Registration files the extension under its getExtensionType(), replacing (not deleting)
     // an earlier one of that key; null is ignored. Look-ups return the extension filed under
     // exactly that key, or null. Registered extensions are never deleted by the runtime.
@@ -99,6 +105,7 @@ private:
     std::map<std::string, ServiceBindingExtension*> serviceBindingExtensions;
     std::map<std::string, InterfaceExtension*> interfaceExtensions;
     std::list<Library> extensionLibraries;
+    std::vector<std::function<void()>> releaseHandlers;
 
     // Guards currentComponents while a thread finds or adds its own entry; each thread keeps
     // a pointer to its stack afterwards.
