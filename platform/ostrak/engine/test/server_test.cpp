@@ -239,6 +239,17 @@ TEST(EngineServer, RefusesBadInputAndKeepsServing) {
                  return chunks + "0\r\n\r\n";
              }(),
          413, "too large"},
+        {"chunked body far over the limit: cut off",
+         "POST " + echo +
+             " HTTP/1.1\r\nHost: x\r\nContent-Type: text/xml\r\nTransfer-Encoding: "
+             "chunked\r\nConnection: close\r\n\r\n" +
+             [&] {
+                 std::string chunks;
+                 for (size_t sent = 0; sent <= 3 * TestServer::kMaxRequestBytes; sent += 65536)
+                     chunks += "10000\r\n" + std::string(65536, 'x') + "\r\n";
+                 return chunks + "0\r\n\r\n";
+             }(),
+         0, ""},
         {"headers over the limit",
          httpRequest("POST", echo, kSoap11Type, soap11(kEchoRequest),
                      "X-Padding: " + std::string(40 * 1024, 'a') + "\r\n"),

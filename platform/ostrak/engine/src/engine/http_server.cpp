@@ -22,7 +22,7 @@ namespace {
 // Per-request state: created on the first callback, freed in the completion callback.
 struct RequestState {
     HttpRequest request;
-    bool too_large = false;
+    std::size_t received = 0; // body bytes, kept or dropped
 };
 
 MHD_Result queue(MHD_Connection* connection, const HttpResponse& reply) {
@@ -181,24 +181,28 @@ int HttpServer::onRequest(void* connection_ptr, const char* url, const char* met
             return queue(connection, reply) == MHD_YES;
         }
         std::string length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
-        if (!length.empty() && std::strtoull(length.c_str(), nullptr, 10) > limits_.max_body_bytes)
+        unsigned long long declared =
+            length.empty() ? 0 : std::strtoull(length.c_str(), nullptr, 10);
+        if (declared > limits_.max_body_bytes)
             return queue(connection, plain(413, "Request body too large")) == MHD_YES;
+        request.body.reserve(static_cast<std::size_t>(declared));
         return true;
     }
     if (*upload_size != 0) {
-        if (!state->too_large) {
-            if (state->request.body.size() + *upload_size > limits_.max_body_bytes) {
-                state->too_large = true;
-                state->request.body.clear();
-                state->request.body.shrink_to_fit();
-            } else {
-                state->request.body.append(upload, *upload_size);
-            }
+        // libmicrohttpd takes a response only once the body is in, so a body over the limit
+        // is read and dropped to answer 413; one that goes on past twice the limit is cut
+        // off by closing the connection.
+        state->received += *upload_size;
+        if (state->received > limits_.max_body_bytes) {
+            std::string().swap(state->request.body);
+            *upload_size = 0;
+            return state->received <= 2 * limits_.max_body_bytes;
         }
+        state->request.body.append(upload, *upload_size);
         *upload_size = 0;
         return true;
     }
-    if (state->too_large)
+    if (state->received > limits_.max_body_bytes)
         return queue(connection, plain(413, "Request body too large")) == MHD_YES;
     HttpResponse reply;
     try {
