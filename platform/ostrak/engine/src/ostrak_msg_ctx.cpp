@@ -2,11 +2,11 @@
 // and operation it is for, and the replaceable entries that find them.
 #include <ostrak/ostrak_msg_ctx.h>
 
+#include "engine/address.h"
 #include "engine/records.h"
 
 #include <dendrix/dendrix_element.h>
 #include <dendrix/dendrix_node.h>
-#include <ostrak/ostrak_url.h>
 
 using ostrak::guarded;
 
@@ -17,18 +17,9 @@ std::pair<std::string, std::string> addressedNames(const ostrak_env_t* env,
                                                    const ostrak_msg_ctx_t* msg_ctx) {
     std::pair<std::string, std::string> names;
     const char* address = ostrak_endpoint_ref_get_address(env, msg_ctx->to);
-    if (address == nullptr)
-        return names;
-    char** parts = ostrak_parse_request_url_for_svc_and_op(env, address);
-    if (parts == nullptr) {
+    // An address outside the services is no error of the request here: nothing is found.
+    if (address != nullptr && !ostrak::serviceAndOperation(env, address, names.first, names.second))
         ostrak_env_clear_error(env);
-        return names;
-    }
-    names.first = ostrak::orEmpty(parts[0]);
-    names.second = ostrak::orEmpty(parts[1]);
-    OSTRAK_FREE(env, parts[0]);
-    OSTRAK_FREE(env, parts[1]);
-    OSTRAK_FREE(env, parts);
     return names;
 }
 

@@ -1,6 +1,7 @@
 // Serves one HTTP request: a SOAP message dispatched to its service, or a WSDL file.
 #include "request_processor.h"
 
+#include "address.h"
 #include "envelope.h"
 #include "records.h"
 #include "soap.h"
@@ -53,20 +54,6 @@ bool underServicesPath(const std::string& path) {
     return path.compare(0, sizeof OSTRAK_SERVICES_PATH - 1, OSTRAK_SERVICES_PATH) == 0;
 }
 
-// The service and operation names of a path; false when the path names no service.
-bool pathNames(const ostrak_env_t* env, const std::string& path, std::string& service,
-               std::string& operation) {
-    char** names = ostrak_parse_request_url_for_svc_and_op(env, path.c_str());
-    if (names == nullptr)
-        return false;
-    service = orEmpty(names[0]);
-    operation = orEmpty(names[1]);
-    OSTRAK_FREE(env, names[0]);
-    OSTRAK_FREE(env, names[1]);
-    OSTRAK_FREE(env, names);
-    return true;
-}
-
 // The Host header when it is a plain host name or address with an optional port; anything
 // else (which could smuggle a path into the target address) gives "localhost".
 std::string safeHost(const std::string& host) {
@@ -107,7 +94,8 @@ HttpResponse RequestProcessor::process(const HttpRequest& request) const {
 HttpResponse RequestProcessor::serveWsdl(const HttpRequest& request) const {
     std::unique_ptr<ostrak_env_t, EnvDeleter> env(ostrak_env_create_child(env_));
     std::string service, operation;
-    if (!env || !pathNames(env.get(), request.path, service, operation) || !operation.empty())
+    if (!env || !serviceAndOperation(env.get(), request.path.c_str(), service, operation) ||
+        !operation.empty())
         return plainReply(404, "Not found");
     ostrak_svc_t* svc = ostrak_conf_get_svc(env.get(), conf_, service.c_str());
     const char* path = ostrak_svc_get_wsdl_path(env.get(), svc);
@@ -147,7 +135,7 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
         return faultReply(version, code, reason, status, detail_xml);
     };
     std::string service_name, operation_name;
-    if (!pathNames(env, request.path, service_name, operation_name))
+    if (!serviceAndOperation(env, request.path.c_str(), service_name, operation_name))
         return fault(FaultCode::Sender, errorText(env), 404);
 
     Tree root(dendrix_parser_parse_buffer(env, request.body.data(), request.body.size()),
