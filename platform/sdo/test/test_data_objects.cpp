@@ -502,3 +502,24 @@ TEST_F(DataObjectTest, ExceptionsPrintThemselvesWithTheirLocation) {
 
 } // namespace
 } // namespace sdotest
+
+namespace sdotest {
+namespace {
+
+TEST_F(DataObjectTest, ReleasingADeepTreeDoesNotRecurse) {
+    factory->addType(kUri, "Link");
+    factory->addPropertyToType(kUri, "Link", "next", kUri, "Link");
+    factory->addPropertyToType(kUri, "Link", "more", kUri, "Link", true);
+    DataObjectPtr head = factory->create(kUri, "Link");
+    DataObjectPtr at = head;
+    for (int i = 0; i < 200000; ++i) {
+        at = at->createDataObject(i % 2 ? "next" : "more");
+    }
+    DataObjectPtr tail = at;
+    at = nullptr;
+    head = nullptr;
+    EXPECT_FALSE(tail->getContainer());
+}
+
+} // namespace
+} // namespace sdotest

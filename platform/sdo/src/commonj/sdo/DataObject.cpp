@@ -108,16 +108,54 @@ DataObjectImpl::DataObjectImpl(DataFactoryImpl* f, const TypeImpl* t) : type(t),
     slots.resize(t->layout.size());
 }
 
-DataObjectImpl::~DataObjectImpl() {
-    auto orphan = [this](Slot& s) {
-        if (s.value.object && of(s.value.object.get())->container == this) {
-            of(s.value.object.get())->container = nullptr;
-            of(s.value.object.get())->containmentProperty = nullptr;
+namespace {
+
+// Releasing an object releases its children, and theirs: done with a work list rather than
+// by recursion, so that a deep tree cannot exhaust the stack.
+thread_local std::vector<DataObjectPtr>* releaseQueue = nullptr;
+
+void handOver(DataObjectImpl* owner, DataObjectPtr& object, std::vector<DataObjectPtr>& queue) {
+    if (!object) {
+        return;
+    }
+    auto* child = DataObjectImpl::of(object.get());
+    if (child->container == owner) {
+        child->container = nullptr;
+        child->containmentProperty = nullptr;
+    }
+    queue.push_back(std::move(object));
+}
+
+void handOver(DataObjectImpl* owner, std::vector<Slot>& slots, std::vector<DataObjectPtr>& queue) {
+    for (Slot& s : slots) {
+        handOver(owner, s.value.object, queue);
+        if (s.list) {
+            for (Value& v : s.list->items) {
+                handOver(owner, v.object, queue);
+            }
+            s.list->items.clear();
         }
-    };
-    std::for_each(slots.begin(), slots.end(), orphan);
+    }
+}
+
+} // namespace
+
+DataObjectImpl::~DataObjectImpl() {
+    std::vector<DataObjectPtr> local;
+    bool outermost = releaseQueue == nullptr;
+    std::vector<DataObjectPtr>& queue = outermost ? local : *releaseQueue;
+    handOver(this, slots, queue);
     if (open) {
-        std::for_each(open->slots.begin(), open->slots.end(), orphan);
+        handOver(this, open->slots, queue);
+    }
+    if (outermost) {
+        releaseQueue = &queue;
+        while (!queue.empty()) {
+            DataObjectPtr next = std::move(queue.back());
+            queue.pop_back();
+            next = nullptr;
+        }
+        releaseQueue = nullptr;
     }
 }
 
@@ -602,8 +640,30 @@ bool DataObjectImpl::isSet(const Place& at) const {
 
 // ---- writing ----
 
+namespace {
+bool containsAny(const DataObjectImpl* o, const std::vector<Slot>& slots) {
+    for (const Slot& s : slots) {
+        if (s.value.object && DataObjectImpl::of(s.value.object.get())->container == o) {
+            return true;
+        }
+        if (s.list) {
+            for (const Value& v : s.list->items) {
+                if (v.object && DataObjectImpl::of(v.object.get())->container == o) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
 void DataObjectImpl::checkNoCycle(const DataObjectImpl* child) const {
-    for (const DataObjectImpl* a = this; a; a = a->container) {
+    // Only an object that contains others can be a container of this one: a leaf (such as
+    // a new object) needs no walk up the tree.
+    bool leaf = !containsAny(child, child->slots) &&
+                !(child->open && containsAny(child, child->open->slots));
+    for (const DataObjectImpl* a = this; a; a = leaf ? nullptr : a->container) {
         if (a == child) {
             throw SDOUnsupportedOperationException(
                 "A data object of type " + child->type->qualifiedName() +

@@ -48,7 +48,8 @@ class Property;
 /// Containment. An object holds its containment children with counted references and knows
 /// its container; setting a contained object elsewhere moves it. Non-containment references
 /// are counted too (a cycle of them is not freed). Making an object contain one of its own
-/// containers throws SDOUnsupportedOperationException.
+/// containers throws SDOUnsupportedOperationException. A data-object property accepts an
+/// object of any type (the XML mapping relies on this for substitution groups and xsi:type).
 ///
 /// An object may be read from several threads while nobody changes it; changes need one
 /// thread at a time (including reads as const char*, which may convert).

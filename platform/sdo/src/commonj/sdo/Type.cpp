@@ -84,7 +84,8 @@ void TypeImpl::rebuildLayout() {
 }
 
 void TypeImpl::markInUse() const {
-    for (const TypeImpl* t = this; t; t = t->base) {
+    // Checked first so that creating objects on several threads does not keep writing here.
+    for (const TypeImpl* t = this; t && !t->inUse(); t = t->base) {
         t->inUse_.store(true, std::memory_order_relaxed);
     }
 }
