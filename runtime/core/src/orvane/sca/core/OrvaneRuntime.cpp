@@ -8,8 +8,8 @@
 namespace orvane {
 namespace sca {
 
-OrvaneRuntime::OrvaneRuntime(const std::string& defaultComponentName,
-                             const std::string& systemRoot, const std::string& systemPath) {
+OrvaneRuntime::OrvaneRuntime(const std::string& defaultComponentName, const std::string& systemRoot,
+                             const std::string& systemPath) {
     TraceScope trace("OrvaneRuntime::constructor");
     setSystemRoot(systemRoot);
     setSystemPath(systemPath);

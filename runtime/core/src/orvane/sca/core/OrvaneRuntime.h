@@ -13,8 +13,7 @@ class OrvaneRuntime {
 public:
     // Note the order: component name first.
     explicit OrvaneRuntime(const std::string& defaultComponentName = "",
-                           const std::string& systemRoot = "",
-                           const std::string& systemPath = "");
+                           const std::string& systemRoot = "", const std::string& systemPath = "");
     OrvaneRuntime(const OrvaneRuntime& other);
     OrvaneRuntime& operator=(const OrvaneRuntime& other);
     virtual ~OrvaneRuntime();

@@ -1,5 +1,4 @@
-// SCARuntime: creation from the settings and the environment, extension loading, the system
-// composite and the per-thread current-component stacks.
+// SCARuntime: creation, extension loading, the system composite and per-thread stacks.
 #include "orvane/sca/core/SCARuntime.h"
 
 #include "orvane/sca/core/SystemConfigurationException.h"
@@ -162,8 +161,9 @@ void SCARuntime::loadExtensions() {
                 reinterpret_cast<void (*)()>(entry)();
             }
         } catch (const OrvaneRuntimeException& e) {
-            Logger::logArgs(0, "SCARuntime::loadExtensions failed to load extension library: %s: %s: %s",
-                            file.getFileName().c_str(), e.getEClassName(), e.getMessageText());
+            Logger::logArgs(
+                0, "SCARuntime::loadExtensions failed to load extension library: %s: %s: %s",
+                file.getFileName().c_str(), e.getEClassName(), e.getMessageText());
         }
     }
 }

@@ -1,5 +1,4 @@
-// SCARuntime: the process-wide runtime: settings, extension registries, the system composite,
-// the default component and each thread's current-component stack.
+// SCARuntime: the process-wide runtime singleton with its registries and thread stacks.
 #ifndef ORVANE_SCA_CORE_SCARUNTIME_H
 #define ORVANE_SCA_CORE_SCARUNTIME_H
 

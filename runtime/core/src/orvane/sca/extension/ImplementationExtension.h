@@ -1,4 +1,5 @@
-// ImplementationExtension: the extension point for the implementation element of a component, registered by type key.
+// ImplementationExtension: the extension point for the implementation element of a component,
+// registered by type key.
 #ifndef ORVANE_SCA_EXTENSION_IMPLEMENTATIONEXTENSION_H
 #define ORVANE_SCA_EXTENSION_IMPLEMENTATIONEXTENSION_H
 
@@ -28,7 +29,8 @@ public:
     virtual const std::string& getExtensionType() = 0;
     // Builds the component type of the implementation element; null for an element the extension
     // does not handle. The component type belongs to the model.
-    virtual model::ComponentType* getImplementation(model::Composite* composite, commonj::sdo::DataObjectPtr implementation) = 0;
+    virtual model::ComponentType* getImplementation(model::Composite* composite,
+                                                    commonj::sdo::DataObjectPtr implementation) = 0;
 };
 
 } // namespace sca

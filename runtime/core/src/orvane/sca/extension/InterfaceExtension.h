@@ -28,7 +28,8 @@ public:
     virtual const std::string& getExtensionType() = 0;
     // Builds the interface of the interface element; null for an element the extension does not
     // handle. The interface belongs to the model.
-    virtual model::Interface* getInterface(model::Composite* composite, commonj::sdo::DataObjectPtr interfaceElement) = 0;
+    virtual model::Interface* getInterface(model::Composite* composite,
+                                           commonj::sdo::DataObjectPtr interfaceElement) = 0;
 };
 
 } // namespace sca

@@ -1,4 +1,5 @@
-// ReferenceBindingExtension: the extension point for the binding element of a composite service, registered by type key.
+// ReferenceBindingExtension: the extension point for the binding element of a composite service,
+// registered by type key.
 #ifndef ORVANE_SCA_EXTENSION_REFERENCEBINDINGEXTENSION_H
 #define ORVANE_SCA_EXTENSION_REFERENCEBINDINGEXTENSION_H
 
@@ -29,7 +30,9 @@ public:
     virtual const std::string& getExtensionType() = 0;
     // Builds the binding of the composite service's reference from the binding element; null for
     // an element the extension does not handle. The binding belongs to the model.
-    virtual model::ReferenceBinding* getReferenceBinding(model::Composite* composite, model::Reference* reference, commonj::sdo::DataObjectPtr binding) = 0;
+    virtual model::ReferenceBinding* getReferenceBinding(model::Composite* composite,
+                                                         model::Reference* reference,
+                                                         commonj::sdo::DataObjectPtr binding) = 0;
 };
 
 } // namespace sca

@@ -1,4 +1,5 @@
-// ServiceBindingExtension: the extension point for the binding element of a composite reference, registered by type key.
+// ServiceBindingExtension: the extension point for the binding element of a composite reference,
+// registered by type key.
 #ifndef ORVANE_SCA_EXTENSION_SERVICEBINDINGEXTENSION_H
 #define ORVANE_SCA_EXTENSION_SERVICEBINDINGEXTENSION_H
 
@@ -29,7 +30,9 @@ public:
     virtual const std::string& getExtensionType() = 0;
     // Builds the binding of the composite reference's service from the binding element; null for
     // an element the extension does not handle. The binding belongs to the model.
-    virtual model::ServiceBinding* getServiceBinding(model::Composite* composite, model::Service* service, commonj::sdo::DataObjectPtr binding) = 0;
+    virtual model::ServiceBinding* getServiceBinding(model::Composite* composite,
+                                                     model::Service* service,
+                                                     commonj::sdo::DataObjectPtr binding) = 0;
 };
 
 } // namespace sca

@@ -5,15 +5,19 @@
 #include "orvane/sca/model/Reference.h"
 #include "orvane/sca/model/ReferenceBinding.h"
 #include "orvane/sca/model/Service.h"
+#include "orvane/sca/model/WSDLDefinition.h"
 #include "orvane/sca/model/Wire.h"
 #include "orvane/sca/util/Logger.h"
 #include "orvane/sca/util/TraceScope.h"
 #include "orvane/sca/util/Utils.h"
 
 #include "commonj/sdo/DataFactory.h"
+#include "commonj/sdo/DataObject.h"
 #include "commonj/sdo/HelperProvider.h"
 #include "commonj/sdo/XMLHelper.h"
 #include "commonj/sdo/XSDHelper.h"
+
+#include <memory>
 
 namespace orvane {
 namespace sca {
@@ -30,6 +34,9 @@ Composite::Composite(const std::string& name, const std::string& root)
 Composite::~Composite() {
     for (Wire* wire : wires) {
         delete wire;
+    }
+    for (const auto& entry : wsdlDefinitions) {
+        delete entry.second;
     }
 }
 
@@ -122,6 +129,20 @@ XMLHelperPtr Composite::getXMLHelper() {
 
 DataFactoryPtr Composite::getDataFactory() {
     return getXSDHelper()->getDataFactory();
+}
+
+void Composite::addWSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel) {
+    TraceScope trace("Composite::addWSDLDefinition");
+    std::unique_ptr<WSDLDefinition> definition(new WSDLDefinition(wsdlModel));
+    WSDLDefinition*& entry = wsdlDefinitions[definition->getNamespace()];
+    delete entry;
+    entry = definition.release();
+}
+
+WSDLDefinition* Composite::findWSDLDefinition(const std::string& wsdlNamespace) {
+    TraceScope trace("Composite::findWSDLDefinition");
+    const auto found = wsdlDefinitions.find(wsdlNamespace);
+    return found != wsdlDefinitions.end() ? found->second : nullptr;
 }
 
 } // namespace model

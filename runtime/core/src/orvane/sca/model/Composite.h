@@ -16,6 +16,7 @@ namespace model {
 
 class Component;
 class Service;
+class WSDLDefinition;
 class Wire;
 
 // A composite is itself a component type, so that it can implement a component. The
@@ -61,6 +62,13 @@ public:
     // The data factory of getXSDHelper(): the same factory on every call.
     commonj::sdo::DataFactoryPtr getDataFactory();
 
+    // Files a definition of the WSDL document under its target namespace, replacing (and
+    // deleting) an earlier one of that namespace. The composite owns its definitions. Throws
+    // SystemConfigurationException for a document without targetNamespace.
+    void addWSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel);
+    // The definition filed under exactly that namespace, or null. Never adds an entry.
+    WSDLDefinition* findWSDLDefinition(const std::string& wsdlNamespace);
+
 private:
     std::string root;
     commonj::sdo::XSDHelperPtr xsdHelper;
@@ -68,6 +76,7 @@ private:
     std::map<std::string, Component*> components;
     std::vector<Composite*> includes;
     std::vector<Wire*> wires;
+    std::map<std::string, WSDLDefinition*> wsdlDefinitions;
 };
 
 } // namespace model

@@ -1,5 +1,4 @@
-// WSDLDefinition: walking a WSDL document from service and port, or from port type, to one
-// operation.
+// WSDLDefinition: walking a WSDL document to one operation and caching what it found.
 #include "orvane/sca/model/WSDLDefinition.h"
 
 #include "orvane/sca/core/SystemConfigurationException.h"
@@ -26,8 +25,11 @@ namespace {
         ("Unable to find " + std::string(what) + " " + name + " in the WSDL definition").c_str());
 }
 
-// The text at path, or empty when a step is unset or unknown.
+// The text at path, or empty when the object is null or a step is unset or unknown.
 std::string textAt(const DataObjectPtr& object, const char* path) {
+    if (!object) {
+        return "";
+    }
     try {
         if (object->isSet(path)) {
             const char* text = object->getCString(path);
@@ -38,9 +40,22 @@ std::string textAt(const DataObjectPtr& object, const char* path) {
     return "";
 }
 
-DataObjectPtr dataObjectAt(const DataObjectPtr& object, const char* path) {
+// The child element of that name, or null. An extension element that no vocabulary declares
+// is open content, which may repeat: its first occurrence is taken.
+DataObjectPtr child(const DataObjectPtr& object, const char* name) {
+    if (!object) {
+        return DataObjectPtr();
+    }
     try {
-        return object->getDataObject(path);
+        const commonj::sdo::Property* property = object->findInstanceProperty(name);
+        if (property == nullptr || !object->isSet(*property)) {
+            return DataObjectPtr();
+        }
+        if (property->isMany()) {
+            DataObjectList& elements = object->getList(*property);
+            return elements.size() > 0 ? elements.getDataObject(0) : DataObjectPtr();
+        }
+        return object->getDataObject(*property);
     } catch (const commonj::sdo::SDORuntimeException&) {
         return DataObjectPtr();
     }
@@ -68,7 +83,7 @@ std::string localPart(const std::string& qname) {
 // type it was given, or by the namespace it was written in when no type of that vocabulary
 // declares it.
 bool isSoap12Operation(const DataObjectPtr& bindingOperation) {
-    DataObjectPtr extension = dataObjectAt(bindingOperation, "operation");
+    DataObjectPtr extension = child(bindingOperation, "operation");
     if (!extension) {
         return false;
     }
@@ -86,10 +101,11 @@ WSDLDefinition::WSDLDefinition(DataObjectPtr wsdlModel) : wsdlModel(wsdlModel) {
 WSDLDefinition::~WSDLDefinition() = default;
 
 std::string WSDLDefinition::getNamespace() const {
-    if (!wsdlModel || !wsdlModel->isSet("targetNamespace")) {
-        throw SystemConfigurationException("The WSDL definition has no targetNamespace");
+    const std::string targetNamespace = wsdlModel ? textAt(wsdlModel, "targetNamespace") : "";
+    if (targetNamespace.empty()) {
+        throw SystemConfigurationException("Unable to find targetNamespace in the WSDL definition");
     }
-    return wsdlModel->getCString("targetNamespace");
+    return targetNamespace;
 }
 
 const WSDLOperation& WSDLDefinition::findOperation(const std::string& serviceName,
@@ -111,10 +127,11 @@ const WSDLOperation& WSDLDefinition::findOperation(const std::string& serviceNam
     if (!port) {
         notFound("port", portName);
     }
-    if (!port->isSet("address") || !dataObjectAt(port, "address")) {
+    DataObjectPtr address = child(port, "address");
+    if (!address) {
         notFound("address of port", portName);
     }
-    const std::string endpoint = textAt(port, "address/location");
+    const std::string endpoint = textAt(address, "location");
 
     const std::string bindingName = textAt(port, "binding");
     DataObjectPtr binding = findBindingElement(bindingName);
@@ -136,16 +153,17 @@ const WSDLOperation& WSDLDefinition::findOperation(const std::string& serviceNam
         if (isSoap12Operation(bindingOperation)) {
             version = WSDLOperation::SOAP12;
         }
-        soapAction = textAt(bindingOperation, "operation/soapAction");
-        std::string style = textAt(bindingOperation, "operation/style");
+        DataObjectPtr soapOperation = child(bindingOperation, "operation");
+        soapAction = textAt(soapOperation, "soapAction");
+        std::string style = textAt(soapOperation, "style");
         if (style.empty()) {
-            style = textAt(binding, "binding/style");
+            style = textAt(child(binding, "binding"), "style");
         }
         if (style != "document") {
             documentStyle = false;
             wrappedStyle = false;
         }
-        if (textAt(bindingOperation, "input/body/use") == "encoded") {
+        if (textAt(child(child(bindingOperation, "input"), "body"), "use") == "encoded") {
             encoded = true;
         }
     }
@@ -211,10 +229,11 @@ const WSDLOperation& WSDLDefinition::findOperation(const std::string& portTypeNa
 
 std::string WSDLDefinition::findMessageType(DataObjectPtr operation, const char* direction,
                                             const std::string& operationName) const {
-    if (!dataObjectAt(operation, direction)) {
+    DataObjectPtr param = child(operation, direction);
+    if (!param) {
         notFound((std::string(direction) + " of Operation").c_str(), operationName);
     }
-    const std::string messageName = textAt(operation, (std::string(direction) + "/message").c_str());
+    const std::string messageName = textAt(param, "message");
     DataObjectPtr message = findMessageElement(messageName);
     if (!message) {
         notFound("message", messageName);

@@ -30,8 +30,7 @@ public:
     std::string getNamespace() const;
 
     // The operation of the service's port, with the SOAP details of the port's binding.
-    const WSDLOperation& findOperation(const std::string& serviceName,
-                                       const std::string& portName,
+    const WSDLOperation& findOperation(const std::string& serviceName, const std::string& portName,
                                        const std::string& operationName);
     // The operation of the port type, as document/literal wrapped SOAP 1.1 with the action
     // "<targetNamespace>#<operation>" and no endpoint.

@@ -17,8 +17,7 @@ const std::string::size_type minimumNameLength = 3;
 
 } // namespace
 
-WSDLInterface::WSDLInterface(const std::string& interfaceText, bool remotable,
-                             bool conversational)
+WSDLInterface::WSDLInterface(const std::string& interfaceText, bool remotable, bool conversational)
     : Interface(remotable, conversational) {
     const std::string::size_type hash = interfaceText.find('#');
     if (hash == std::string::npos) {

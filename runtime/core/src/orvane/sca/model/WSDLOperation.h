@@ -1,5 +1,4 @@
-// WSDLOperation: what a WSDL document says about one operation (action, endpoint, style,
-// SOAP version, request and response elements).
+// WSDLOperation: what a WSDL document says about one operation.
 #ifndef ORVANE_SCA_MODEL_WSDLOPERATION_H
 #define ORVANE_SCA_MODEL_WSDLOPERATION_H
 

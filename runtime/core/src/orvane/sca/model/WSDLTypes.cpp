@@ -36,6 +36,9 @@ struct TypeRow {
     bool abstract;
     const char* baseUri; // null: no base
     const char* baseName;
+    // The style and use choices are attribute values ("document", "literal", ...): data types
+    // deriving from String, so that the texts the look-ups read are kept.
+    bool dataType = false;
 };
 
 struct PropertyRow {
@@ -153,8 +156,8 @@ const Vocabulary& soap11Vocabulary() {
             {"tHeader", false, false, false, wsdl, "tExtensibilityElement"},
             {"tHeaderFault", false, false, false, nullptr, nullptr},
             {"tOperation", false, false, false, wsdl, "tExtensibilityElement"},
-            {"tStyleChoice", false, false, false, sdo, "String"},
-            {"useChoice", false, false, false, sdo, "String"},
+            {"tStyleChoice", false, false, false, sdo, "String", true},
+            {"useChoice", false, false, false, sdo, "String", true},
         },
         {
             {"RootType", "binding", soap, "tBinding", false},
@@ -264,15 +267,15 @@ const Vocabulary& soap12Vocabulary() {
             {"tHeaderFault", false, true, false, nullptr, nullptr},
             {"tOperation", false, false, false, soap12, "tExtensibilityElementOpenAttrs"},
             {"tParts", false, false, false, nullptr, nullptr},
-            {"tStyleChoice", false, false, false, sdo, "String"},
-            {"useChoice", false, false, false, sdo, "String"},
+            {"tStyleChoice", false, false, false, sdo, "String", true},
+            {"useChoice", false, false, false, sdo, "String", true},
         },
         {}};
     return vocabulary;
 }
 
 void addType(const DataFactoryPtr& factory, const char* uri, const TypeRow& type) {
-    factory->addType(uri, type.name, type.sequenced, type.open, type.abstract, false);
+    factory->addType(uri, type.name, type.sequenced, type.open, type.abstract, type.dataType);
 }
 
 void addProperty(const DataFactoryPtr& factory, const char* uri, const PropertyRow& property) {

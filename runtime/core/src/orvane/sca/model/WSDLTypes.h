@@ -1,5 +1,4 @@
-// WSDLTypes: the WSDL 1.1 element types and those of its SOAP 1.1, SOAP 1.2, HTTP and MIME
-// binding extensions, defined in code as data-object types.
+// WSDLTypes: the WSDL 1.1 vocabulary and its binding extensions as data-object types.
 #ifndef ORVANE_SCA_MODEL_WSDLTYPES_H
 #define ORVANE_SCA_MODEL_WSDLTYPES_H
 

@@ -25,8 +25,8 @@ File& Files::operator[](unsigned int index) {
     return files[index];
 }
 
-void Files::findFiles(const std::string& directory, const std::string& pattern,
-                      bool subdirectories, std::vector<std::string>& ancestors) {
+void Files::findFiles(const std::string& directory, const std::string& pattern, bool subdirectories,
+                      std::vector<std::string>& ancestors) {
     platform::DirectoryListing listing;
     if (!platform::listDirectory(directory, pattern, listing)) {
         std::cout << "Unable to set current directory to: " << directory << std::endl;

@@ -26,8 +26,8 @@ public:
     File& operator[](unsigned int index);
 
 private:
-    void findFiles(const std::string& directory, const std::string& pattern,
-                   bool subdirectories, std::vector<std::string>& ancestors);
+    void findFiles(const std::string& directory, const std::string& pattern, bool subdirectories,
+                   std::vector<std::string>& ancestors);
 
     std::string rootDirectory;
     std::vector<File> files;

@@ -47,7 +47,10 @@ bool listDirectory(const std::string& directory, const std::string& pattern,
     if (!resolved) {
         return false;
     }
-    std::unique_ptr<DIR, decltype(&closedir)> dir(opendir(resolved.get()), &closedir);
+    struct CloseDirectory {
+        void operator()(DIR* dir) const { closedir(dir); }
+    };
+    std::unique_ptr<DIR, CloseDirectory> dir(opendir(resolved.get()));
     if (!dir) {
         return false;
     }

@@ -1,0 +1,582 @@
+// ModelLoader: the two passes over composite files and the reading of their other files.
+#include "orvane/sca/model/ModelLoader.h"
+
+#include "orvane/sca/core/SCARuntime.h"
+#include "orvane/sca/core/SystemConfigurationException.h"
+#include "orvane/sca/extension/ImplementationExtension.h"
+#include "orvane/sca/extension/InterfaceExtension.h"
+#include "orvane/sca/extension/ReferenceBindingExtension.h"
+#include "orvane/sca/extension/ServiceBindingExtension.h"
+#include "orvane/sca/model/Component.h"
+#include "orvane/sca/model/ComponentType.h"
+#include "orvane/sca/model/Composite.h"
+#include "orvane/sca/model/CompositeReference.h"
+#include "orvane/sca/model/CompositeService.h"
+#include "orvane/sca/model/Reference.h"
+#include "orvane/sca/model/ReferenceType.h"
+#include "orvane/sca/model/ScaNamespace.h"
+#include "orvane/sca/model/Service.h"
+#include "orvane/sca/model/ServiceType.h"
+#include "orvane/sca/model/WSDLInterface.h"
+#include "orvane/sca/model/WSDLTypes.h"
+#include "orvane/sca/util/Files.h"
+#include "orvane/sca/util/Logger.h"
+#include "orvane/sca/util/TraceScope.h"
+#include "orvane/sca/util/Utils.h"
+
+#include "commonj/sdo/DataFactory.h"
+#include "commonj/sdo/DataObject.h"
+#include "commonj/sdo/DataObjectList.h"
+#include "commonj/sdo/HelperProvider.h"
+#include "commonj/sdo/SDORuntimeException.h"
+#include "commonj/sdo/Type.h"
+#include "commonj/sdo/XMLDocument.h"
+#include "commonj/sdo/XMLHelper.h"
+#include "commonj/sdo/XSDHelper.h"
+
+namespace orvane {
+namespace sca {
+namespace model {
+
+using commonj::sdo::DataObjectList;
+using commonj::sdo::DataObjectPtr;
+using commonj::sdo::HelperProvider;
+using commonj::sdo::SDORuntimeException;
+using commonj::sdo::XMLDocumentPtr;
+using commonj::sdo::XMLHelperPtr;
+using commonj::sdo::XSDHelperPtr;
+
+namespace {
+
+const std::string compositeKey = std::string(scaNamespace) + "#Composite";
+const std::string scaImplementationKey = std::string(scaNamespace) + "#SCAImplementation";
+
+// The namespace URI of the object's type, "#" and the type's name.
+std::string typeKey(const DataObjectPtr& object) {
+    const commonj::sdo::Type& type = object->getType();
+    return std::string(type.getURI()) + "#" + type.getName();
+}
+
+bool hasText(const DataObjectPtr& object, const char* path) {
+    return object->isSet(path);
+}
+
+// The text at path, empty when it is not set.
+std::string textAt(const DataObjectPtr& object, const char* path) {
+    if (!object->isSet(path)) {
+        return "";
+    }
+    const char* text = object->getCString(path);
+    return text != nullptr ? text : "";
+}
+
+// Calls visit for each non-empty directory of a ";"-separated list, in order.
+template <class Visit>
+void forEachDirectory(const std::string& directories, Visit visit) {
+    std::string rest = directories;
+    while (!rest.empty()) {
+        std::string directory, remainder;
+        Utils::tokeniseString(";", rest, directory, remainder);
+        if (!directory.empty()) {
+            visit(directory);
+        }
+        rest = remainder;
+    }
+}
+
+std::string fullName(const File& entry) {
+    return entry.getDirectory() + "/" + entry.getFileName();
+}
+
+ReferenceType::Multiplicity multiplicityOf(const DataObjectPtr& element) {
+    if (hasText(element, "multiplicity")) {
+        return ReferenceType::parseMultiplicity(textAt(element, "multiplicity"));
+    }
+    return ReferenceType::ONE_ONE;
+}
+
+[[noreturn]] void configurationError(const std::string& message) {
+    throw SystemConfigurationException(message.c_str());
+}
+
+} // namespace
+
+ModelLoader::ModelLoader(Composite* system) : runtime(SCARuntime::getInstance()), system(system) {}
+
+ModelLoader::~ModelLoader() = default;
+
+void ModelLoader::load(const std::string& systemRoot, const std::string& systemPath) {
+    TraceScope trace("ModelLoader::load");
+    Logger::logArgs(2, "system root: %s", systemRoot.c_str());
+    Logger::logArgs(2, "system path: %s", systemPath.c_str());
+    loadComposites(systemPath.empty() ? systemRoot : systemRoot + ";" + systemPath);
+    loadSystem(systemRoot);
+    system->resolveWires();
+}
+
+void ModelLoader::loadComposites(const std::string& directories) {
+    TraceScope trace("ModelLoader::loadComposites");
+    forEachDirectory(directories, [this](const std::string& directory) {
+        Logger::logArgs(2, "composite path directory: %s", directory.c_str());
+        Files files(directory, "*.composite", true);
+        for (unsigned int i = 0; i < files.size(); ++i) {
+            loadCompositeFile(files[i]);
+        }
+    });
+    for (const auto& entry : compositeFiles) {
+        mapCompositePass2(entry.first, entry.second);
+    }
+}
+
+Composite* ModelLoader::loadCompositeFile(const File& entry) {
+    TraceScope trace("ModelLoader::loadCompositeFile");
+    Logger::logArgs(2, "composite filename: %s", entry.getFileName().c_str());
+    const std::string fileName = fullName(entry);
+    if (loadedFiles.find(fileName) != loadedFiles.end()) {
+        return nullptr;
+    }
+    try {
+        XMLDocumentPtr document = getXMLHelper()->loadFile(fileName);
+        DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
+        if (!root) {
+            Logger::logArgs(0, "ModelLoader::loadCompositeFile: Unable to load file: %s",
+                            fileName.c_str());
+            return nullptr;
+        }
+        if (typeKey(root) != compositeKey) {
+            Logger::logArgs(0, "ModelLoader::loadCompositeFile: Not a composite: %s",
+                            fileName.c_str());
+            return nullptr;
+        }
+        Composite* composite = mapCompositePass1(entry, root);
+        if (composite != nullptr) {
+            loadTypeMetadata(entry.getDirectory(), composite);
+        }
+        return composite;
+    } catch (const SDORuntimeException& e) {
+        Logger::logArgs(0, "ModelLoader::loadCompositeFile: Exception caught: %s",
+                        e.getMessageText());
+        return nullptr;
+    }
+}
+
+Composite* ModelLoader::mapCompositePass1(const File& entry, DataObjectPtr root) {
+    TraceScope trace("ModelLoader::mapCompositePass1");
+    const std::string fileName = fullName(entry);
+    if (!hasText(root, "name")) {
+        Logger::logArgs(0, "ModelLoader::mapCompositePass1: Composite without name skipped: %s",
+                        fileName.c_str());
+        return nullptr;
+    }
+    const std::string name = textAt(root, "name");
+    Logger::logArgs(2, "ModelLoader::mapCompositePass1: Loading composite: %s, root Dir: %s",
+                    name.c_str(), entry.getDirectory().c_str());
+
+    Composite* composite = new Composite(name, entry.getDirectory());
+    compositeModels[name] = composite;
+    compositeFiles[name] = root;
+    loadedFiles[fileName] = composite;
+    compositeFileNames[name] = fileName;
+
+    DataObjectList& services = root->getList("service");
+    for (unsigned int i = 0; i < services.size(); ++i) {
+        addCompositeService(composite, services.getDataObject(i));
+    }
+    DataObjectList& references = root->getList("reference");
+    for (unsigned int i = 0; i < references.size(); ++i) {
+        addCompositeReference(composite, references.getDataObject(i));
+    }
+    DataObjectList& wires = root->getList("wire");
+    for (unsigned int i = 0; i < wires.size(); ++i) {
+        DataObjectPtr wire = wires.getDataObject(i);
+        if (!hasText(wire, "source") || !hasText(wire, "target")) {
+            Logger::logArgs(0,
+                            "ModelLoader::mapCompositePass1: Wire without source or target "
+                            "skipped in: %s",
+                            fileName.c_str());
+            continue;
+        }
+        composite->addWire(textAt(wire, "source"), textAt(wire, "target"));
+    }
+    return composite;
+}
+
+Composite* ModelLoader::mapCompositePass2(const std::string& name, DataObjectPtr root) {
+    TraceScope trace("ModelLoader::mapCompositePass2");
+    Logger::logArgs(2, "ModelLoader::mapCompositePass2: Loading composite: %s", name.c_str());
+    Composite* composite = compositeModels[name];
+    DataObjectList& components = root->getList("component");
+    for (unsigned int i = 0; i < components.size(); ++i) {
+        addComponent(composite, components.getDataObject(i));
+    }
+    composite->resolveWires();
+    return composite;
+}
+
+void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
+    TraceScope trace("ModelLoader::addComponent");
+    const std::string& fileName = compositeFileNames[composite->getName()];
+    if (!hasText(element, "name")) {
+        Logger::logArgs(0, "ModelLoader::addComponent: Component without name skipped in: %s",
+                        fileName.c_str());
+        return;
+    }
+    const std::string name = textAt(element, "name");
+
+    DataObjectPtr implementation = element->getDataObject("implementation");
+    if (!implementation) {
+        configurationError("No implementation for component: " + name);
+    }
+    const std::string key = typeKey(implementation);
+    ComponentType* componentType = nullptr;
+    if (key == scaImplementationKey) {
+        const std::string implementationName = textAt(implementation, "name");
+        const auto found = compositeModels.find(implementationName);
+        if (found == compositeModels.end()) {
+            configurationError("Composite not found: " + implementationName);
+        }
+        componentType = found->second;
+    } else {
+        ImplementationExtension* extension = runtime->getImplementationExtension(key);
+        if (extension == nullptr) {
+            Logger::logArgs(0, "ModelLoader::addComponent: Unsupported implementation type: %s",
+                            key.c_str());
+            configurationError("Implementation type not supported: " + key);
+        }
+        componentType = extension->getImplementation(composite, implementation);
+        if (componentType == nullptr) {
+            configurationError("Implementation type not supported: " + key);
+        }
+
+        const std::string typeFile =
+            composite->getRoot() + "/" + componentType->getName() + ".componentType";
+        std::string typeDirectory, typeFileName;
+        Utils::rTokeniseString("/", typeFile, typeDirectory, typeFileName);
+        Files typeFiles(typeDirectory, typeFileName, false);
+        if (typeFiles.size() > 0) {
+            try {
+                XMLDocumentPtr document = getXMLHelper()->loadFile(typeFile);
+                DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
+                if (!root) {
+                    Logger::logArgs(0, "ModelLoader::addComponent: Unable to load file: %s",
+                                    typeFile.c_str());
+                } else {
+                    addServiceTypes(composite, componentType, root);
+                    addReferenceTypes(composite, componentType, root);
+                    addPropertyTypes(componentType, root);
+                }
+            } catch (const SDORuntimeException& e) {
+                Logger::logArgs(0, "ModelLoader::addComponent (%s): Exception caught: %s",
+                                typeFile.c_str(), e.getMessageText());
+                configurationError(e.getMessageText());
+            }
+        }
+    }
+
+    DataObjectList& references = element->getList("reference");
+    for (unsigned int i = 0; i < references.size(); ++i) {
+        DataObjectPtr reference = references.getDataObject(i);
+        if (hasText(reference, "name") &&
+            componentType->findReferenceType(textAt(reference, "name")) == nullptr) {
+            configurationError("Undefined reference: " + textAt(reference, "name"));
+        }
+    }
+
+    Component* component = new Component(composite, name, componentType);
+    composite->addComponent(component);
+
+    DataObjectList& properties = element->getList("property");
+    for (unsigned int i = 0; i < properties.size(); ++i) {
+        DataObjectPtr property = properties.getDataObject(i);
+        if (!hasText(property, "name")) {
+            Logger::logArgs(0, "ModelLoader::addComponent: Property without name skipped in: %s",
+                            fileName.c_str());
+            continue;
+        }
+        // The value is the element's content: its text at the empty path, or its children.
+        component->setProperty(textAt(property, "name"), property);
+    }
+
+    for (unsigned int i = 0; i < references.size(); ++i) {
+        DataObjectPtr reference = references.getDataObject(i);
+        if (!hasText(reference, "name")) {
+            Logger::logArgs(0, "ModelLoader::addComponent: Reference without name skipped in: %s",
+                            fileName.c_str());
+            continue;
+        }
+        const std::string referenceName = textAt(reference, "name");
+        if (component->findReference(referenceName) == nullptr) {
+            configurationError("Undefined reference: " + referenceName);
+        }
+        composite->addWire(name + "/" + referenceName, textAt(reference, "value"));
+    }
+}
+
+void ModelLoader::addServiceTypes(Composite* composite, ComponentType* componentType,
+                                  DataObjectPtr root) {
+    TraceScope trace("ModelLoader::addServiceTypes");
+    DataObjectList& services = root->getList("service");
+    for (unsigned int i = 0; i < services.size(); ++i) {
+        DataObjectPtr service = services.getDataObject(i);
+        if (!hasText(service, "name")) {
+            Logger::logArgs(0, "ModelLoader::addServiceTypes: Service without name skipped in: %s",
+                            componentType->getName().c_str());
+            continue;
+        }
+        Interface* interface = getInterface(composite, service);
+        componentType->addServiceType(
+            new ServiceType(componentType, textAt(service, "name"), interface, nullptr));
+    }
+}
+
+void ModelLoader::addReferenceTypes(Composite* composite, ComponentType* componentType,
+                                    DataObjectPtr root) {
+    TraceScope trace("ModelLoader::addReferenceTypes");
+    DataObjectList& references = root->getList("reference");
+    for (unsigned int i = 0; i < references.size(); ++i) {
+        DataObjectPtr reference = references.getDataObject(i);
+        if (!hasText(reference, "name")) {
+            Logger::logArgs(0,
+                            "ModelLoader::addReferenceTypes: Reference without name skipped in: %s",
+                            componentType->getName().c_str());
+            continue;
+        }
+        const ReferenceType::Multiplicity multiplicity = multiplicityOf(reference);
+        Interface* interface = getInterface(composite, reference);
+        componentType->addReferenceType(new ReferenceType(componentType, textAt(reference, "name"),
+                                                          interface, nullptr, multiplicity));
+    }
+}
+
+void ModelLoader::addPropertyTypes(ComponentType* componentType, DataObjectPtr root) {
+    TraceScope trace("ModelLoader::addPropertyTypes");
+    DataObjectList& properties = root->getList("property");
+    for (unsigned int i = 0; i < properties.size(); ++i) {
+        DataObjectPtr property = properties.getDataObject(i);
+        if (!hasText(property, "name")) {
+            Logger::logArgs(0,
+                            "ModelLoader::addPropertyTypes: Property without name skipped in: %s",
+                            componentType->getName().c_str());
+            continue;
+        }
+        const bool many = hasText(property, "many") && property->getBoolean("many");
+        // The default is the element's content, when it has any.
+        DataObjectPtr defaultValue = property;
+        const bool hasDefault = !textAt(property, "").empty();
+        componentType->addPropertyType(textAt(property, "name"), textAt(property, "type"), many,
+                                       hasDefault ? &defaultValue : nullptr);
+    }
+}
+
+Interface* ModelLoader::getInterface(Composite* composite, DataObjectPtr element) {
+    TraceScope trace("ModelLoader::getInterface");
+    DataObjectPtr interface = element->getDataObject("interface");
+    if (!interface) {
+        configurationError("No interface for: " + textAt(element, "name"));
+    }
+    const std::string key = typeKey(interface);
+    if (key == WSDLInterface::typeQName) {
+        return new WSDLInterface(textAt(interface, "interface"), true, false);
+    }
+    if (InterfaceExtension* extension = runtime->getInterfaceExtension(key)) {
+        return extension->getInterface(composite, interface);
+    }
+    Logger::logArgs(1, "ModelLoader::getInterface: Unsupported interface type: %s", key.c_str());
+    return nullptr;
+}
+
+void ModelLoader::addCompositeService(Composite* composite, DataObjectPtr element) {
+    TraceScope trace("ModelLoader::addCompositeService");
+    if (!hasText(element, "name")) {
+        Logger::logArgs(0, "ModelLoader::addCompositeService: Service without name skipped in: %s",
+                        compositeFileNames[composite->getName()].c_str());
+        return;
+    }
+    const std::string name = textAt(element, "name");
+    Interface* interface =
+        element->getDataObject("interface") ? getInterface(composite, element) : nullptr;
+    CompositeService* service =
+        new CompositeService(composite, name, interface, nullptr, false, multiplicityOf(element));
+    composite->addComponent(service);
+
+    DataObjectList& targets = element->getList("reference");
+    for (unsigned int i = 0; i < targets.size(); ++i) {
+        const char* target = targets.getCString(i);
+        composite->addWire(name, target != nullptr ? target : "");
+    }
+
+    DataObjectList& bindings = element->getList("binding");
+    if (bindings.size() == 0) {
+        configurationError("No binding for compositeService: " + name);
+    }
+    DataObjectPtr binding = bindings.getDataObject(0);
+    const std::string key = typeKey(binding);
+    ReferenceBindingExtension* extension = runtime->getReferenceBindingExtension(key);
+    if (extension == nullptr) {
+        Logger::logArgs(0, "ModelLoader::addCompositeService: Unsupported binding type: %s",
+                        key.c_str());
+        configurationError("Binding type not supported: " + key);
+    }
+    service->getReference()->setBinding(
+        extension->getReferenceBinding(composite, service->getReference(), binding));
+}
+
+void ModelLoader::addCompositeReference(Composite* composite, DataObjectPtr element) {
+    TraceScope trace("ModelLoader::addCompositeReference");
+    if (!hasText(element, "name")) {
+        Logger::logArgs(0,
+                        "ModelLoader::addCompositeReference: Reference without name skipped in: %s",
+                        compositeFileNames[composite->getName()].c_str());
+        return;
+    }
+    const std::string name = textAt(element, "name");
+    Interface* interface =
+        element->getDataObject("interface") ? getInterface(composite, element) : nullptr;
+    CompositeReference* reference =
+        new CompositeReference(composite, name, interface, nullptr, false, ReferenceType::ONE_ONE);
+    composite->addComponent(reference);
+
+    DataObjectList& bindings = element->getList("binding");
+    if (bindings.size() == 0) {
+        configurationError("No binding for compositeReference: " + name);
+    }
+    DataObjectPtr binding = bindings.getDataObject(0);
+    const std::string key = typeKey(binding);
+    ServiceBindingExtension* extension = runtime->getServiceBindingExtension(key);
+    if (extension == nullptr) {
+        Logger::logArgs(0, "ModelLoader::addCompositeReference: Unsupported binding type: %s",
+                        key.c_str());
+        configurationError("Binding type not supported: " + key);
+    }
+    reference->getService()->setBinding(
+        extension->getServiceBinding(composite, reference->getService(), binding));
+}
+
+void ModelLoader::loadTypeMetadata(const std::string& directory, Composite* composite) {
+    TraceScope trace("ModelLoader::loadTypeMetadata");
+    Files configFiles(directory, "Orvane.config", false);
+    if (configFiles.size() > 0) {
+        const std::string configFile = directory + "/" + configFiles[0].getFileName();
+        XMLDocumentPtr document = getXMLHelper()->loadFile(configFile);
+        DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
+        if (!root) {
+            Logger::logArgs(0, "ModelLoader::loadTypeMetadata: Unable to load file: %s",
+                            configFile.c_str());
+            return;
+        }
+        Logger::logArgs(2,
+                        "ModelLoader::loadTypeMetadata: Loading composite config for: %s, root "
+                        "Dir: %s",
+                        composite->getName().c_str(), directory.c_str());
+        if (root->getDataObject("xsd")) {
+            DataObjectList& files = root->getList("xsd/file");
+            for (unsigned int i = 0; i < files.size(); ++i) {
+                DataObjectPtr file = files.getDataObject(i);
+                if (hasText(file, "name")) {
+                    loadXMLSchema(composite, (directory + "/" + textAt(file, "name")).c_str());
+                }
+            }
+        }
+        if (root->getDataObject("wsdl")) {
+            DataObjectList& files = root->getList("wsdl/file");
+            for (unsigned int i = 0; i < files.size(); ++i) {
+                DataObjectPtr file = files.getDataObject(i);
+                if (hasText(file, "name")) {
+                    const std::string wsdlFile = directory + "/" + textAt(file, "name");
+                    loadXMLSchema(composite, wsdlFile.c_str());
+                    loadWSDLDefinition(composite, wsdlFile.c_str());
+                }
+            }
+        }
+        return;
+    }
+    Files schemas(directory, "*.xsd", true);
+    for (unsigned int i = 0; i < schemas.size(); ++i) {
+        loadXMLSchema(composite, fullName(schemas[i]).c_str());
+    }
+    Files wsdls(directory, "*.wsdl", true);
+    for (unsigned int i = 0; i < wsdls.size(); ++i) {
+        const std::string wsdlFile = fullName(wsdls[i]);
+        loadXMLSchema(composite, wsdlFile.c_str());
+        loadWSDLDefinition(composite, wsdlFile.c_str());
+    }
+}
+
+void ModelLoader::loadXMLSchema(Composite* composite, const char* fileName) {
+    TraceScope trace("ModelLoader::loadXMLSchema");
+    try {
+        composite->getXSDHelper()->defineFile(fileName);
+    } catch (const commonj::sdo::SDOTypeNotFoundException& e) {
+        Logger::logArgs(0, "ModelLoader: Exception caught: %s", e.getMessageText());
+        throw;
+    }
+}
+
+void ModelLoader::loadWSDLDefinition(Composite* composite, const char* fileName) {
+    TraceScope trace("ModelLoader::loadWSDLDefinition");
+    try {
+        XMLDocumentPtr document = getXMLHelper()->loadFile(fileName);
+        DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
+        if (!root) {
+            Logger::logArgs(0, "ModelLoader: Unable to load or parse WSDL %s", fileName);
+            return;
+        }
+        try {
+            composite->addWSDLDefinition(root);
+        } catch (const SystemConfigurationException& e) {
+            Logger::logArgs(0, "ModelLoader: Unable to load or parse WSDL %s: %s", fileName,
+                            e.getMessageText());
+        }
+    } catch (const commonj::sdo::SDOTypeNotFoundException& e) {
+        Logger::logArgs(0, "ModelLoader: SDOTypeNotFoundException caught: %s", e.getMessageText());
+        throw;
+    } catch (const commonj::sdo::SDONullPointerException& e) {
+        Logger::logArgs(0, "ModelLoader: SDONullPointerException caught: %s", e.getMessageText());
+        throw;
+    }
+}
+
+void ModelLoader::loadSystem(const std::string& directories) {
+    TraceScope trace("ModelLoader::loadSystem");
+    forEachDirectory(directories, [this](const std::string& directory) {
+        Logger::logArgs(2, "system root directory: %s", directory.c_str());
+        Files files(directory, "*.composite", false);
+        for (unsigned int i = 0; i < files.size(); ++i) {
+            const auto found = loadedFiles.find(fullName(files[i]));
+            if (found != loadedFiles.end() && found->second != nullptr) {
+                system->addInclude(found->second);
+            }
+        }
+    });
+}
+
+XSDHelperPtr ModelLoader::getXSDHelper() {
+    if (!xsdHelper) {
+        xsdHelper = HelperProvider::getXSDHelper();
+        try {
+            const std::string& installRoot = runtime->getInstallRoot();
+            xsdHelper->defineFile(installRoot + "/xsd/sca.xsd");
+            xsdHelper->defineFile(installRoot + "/xsd/orvane.xsd");
+            defineWSDLTypes(xsdHelper);
+            Files schemas(installRoot + "/extensions", "*.xsd", true);
+            for (unsigned int i = 0; i < schemas.size(); ++i) {
+                xsdHelper->defineFile(fullName(schemas[i]));
+            }
+        } catch (const commonj::sdo::SDOTypeNotFoundException& e) {
+            Logger::logArgs(0, "ModelLoader: Exception caught: %s", e.getMessageText());
+            throw;
+        }
+    }
+    return xsdHelper;
+}
+
+XMLHelperPtr ModelLoader::getXMLHelper() {
+    if (!xmlHelper) {
+        xmlHelper = HelperProvider::getXMLHelper(getXSDHelper()->getDataFactory());
+    }
+    return xmlHelper;
+}
+
+} // namespace model
+} // namespace sca
+} // namespace orvane

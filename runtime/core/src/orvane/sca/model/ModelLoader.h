@@ -1,0 +1,82 @@
+// ModelLoader: reads an application's files into the model under the system composite.
+#ifndef ORVANE_SCA_MODEL_MODELLOADER_H
+#define ORVANE_SCA_MODEL_MODELLOADER_H
+
+#include "commonj/sdo/RefCountingPointer.h"
+
+#include <map>
+#include <string>
+
+namespace orvane {
+namespace sca {
+
+class File;
+class SCARuntime;
+
+namespace model {
+
+class ComponentType;
+class Composite;
+class Interface;
+
+// Serves one load. Composites are read in two passes: pass 1 per file (composite services,
+// composite references, wires, then the composite's schemas and WSDL files), pass 2 for all
+// composites in name order (components, then wire resolution); the composites found directly
+// in a system-root directory are then included in the system composite. The model objects
+// created belong to the model; the loader's tables and helpers are released with it.
+// SystemConfigurationException from the mapping ends the load; data-object library errors
+// while a composite file is read are logged and that file left as far as it got.
+class ModelLoader {
+public:
+    // The system composite is not owned.
+    explicit ModelLoader(Composite* system);
+    ModelLoader(const ModelLoader&) = delete;
+    ModelLoader& operator=(const ModelLoader&) = delete;
+    virtual ~ModelLoader();
+
+    // Each is a list of directories separated by ";".
+    void load(const std::string& systemRoot, const std::string& systemPath);
+
+private:
+    void loadComposites(const std::string& directories);
+    Composite* loadCompositeFile(const File& entry);
+    Composite* mapCompositePass1(const File& entry, commonj::sdo::DataObjectPtr root);
+    Composite* mapCompositePass2(const std::string& name, commonj::sdo::DataObjectPtr root);
+
+    void addComponent(Composite* composite, commonj::sdo::DataObjectPtr element);
+    void addServiceTypes(Composite* composite, ComponentType* componentType,
+                         commonj::sdo::DataObjectPtr root);
+    void addReferenceTypes(Composite* composite, ComponentType* componentType,
+                           commonj::sdo::DataObjectPtr root);
+    void addPropertyTypes(ComponentType* componentType, commonj::sdo::DataObjectPtr root);
+    // Null for an interface type that nothing handles.
+    Interface* getInterface(Composite* composite, commonj::sdo::DataObjectPtr element);
+
+    void addCompositeService(Composite* composite, commonj::sdo::DataObjectPtr element);
+    void addCompositeReference(Composite* composite, commonj::sdo::DataObjectPtr element);
+
+    void loadTypeMetadata(const std::string& directory, Composite* composite);
+    void loadXMLSchema(Composite* composite, const char* fileName);
+    void loadWSDLDefinition(Composite* composite, const char* fileName);
+
+    void loadSystem(const std::string& directories);
+
+    commonj::sdo::XSDHelperPtr getXSDHelper();
+    commonj::sdo::XMLHelperPtr getXMLHelper();
+
+    SCARuntime* runtime;
+    commonj::sdo::XMLHelperPtr xmlHelper;
+    commonj::sdo::XSDHelperPtr xsdHelper;
+    Composite* system;
+    std::map<std::string, Composite*> compositeModels;
+    std::map<std::string, commonj::sdo::DataObjectPtr> compositeFiles;
+    std::map<std::string, Composite*> loadedFiles;
+    // The file each composite of compositeModels was read from, for messages.
+    std::map<std::string, std::string> compositeFileNames;
+};
+
+} // namespace model
+} // namespace sca
+} // namespace orvane
+
+#endif

@@ -1,0 +1,375 @@
+// ModelLoaderTest: real application trees loaded through the runtime, checked model and logs.
+#include "LoaderTestSupport.h"
+#include "TestExtensions.h"
+
+#include "../CapturingLogWriter.h"
+
+#include "orvane/sca/core/SystemConfigurationException.h"
+#include "orvane/sca/model/Component.h"
+#include "orvane/sca/model/Composite.h"
+#include "orvane/sca/model/CompositeReference.h"
+#include "orvane/sca/model/CompositeService.h"
+#include "orvane/sca/model/Reference.h"
+#include "orvane/sca/model/ReferenceType.h"
+#include "orvane/sca/model/Service.h"
+#include "orvane/sca/model/ServiceType.h"
+#include "orvane/sca/model/WSDLDefinition.h"
+#include "orvane/sca/model/WSDLInterface.h"
+
+#include "commonj/sdo/DataFactory.h"
+#include "commonj/sdo/DataObject.h"
+#include "commonj/sdo/DataObjectList.h"
+#include "commonj/sdo/Property.h"
+#include "commonj/sdo/Type.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace orvane {
+namespace sca {
+namespace test {
+namespace {
+
+using model::Component;
+using model::Composite;
+using model::ReferenceType;
+
+std::string canonical(const std::string& path) {
+    return std::filesystem::canonical(path).string();
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+int count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+bool startsWithAny(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+}
+
+TestReferenceBinding* referenceBinding(Component* component, const std::string& reference) {
+    model::Reference* found = component->findReference(reference);
+    return found != nullptr ? dynamic_cast<TestReferenceBinding*>(found->getBinding()) : nullptr;
+}
+
+model::ServiceBinding* serviceBinding(Component* component, const std::string& service) {
+    model::Service* found = component->findService(service);
+    return found != nullptr ? found->getBinding() : nullptr;
+}
+
+class ApplicationTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        log = std::make_unique<CapturedLog>(2);
+        system = loadSystem(testData("app"), testData("path") + ";" + testData("app/sub"));
+        ASSERT_EQ(1u, system->getIncludes().size());
+        calc = system->getIncludes()[0];
+    }
+    void TearDown() override {
+        log.reset();
+        RuntimeTest::TearDown();
+    }
+
+    std::unique_ptr<CapturedLog> log;
+    Composite* system = nullptr;
+    Composite* calc = nullptr;
+};
+
+TEST_F(ApplicationTest, OnlyCompositesAtTheTopOfTheRootAreIncluded) {
+    EXPECT_EQ("Calc", calc->getName());
+    EXPECT_EQ(canonical(testData("app")), calc->getRoot());
+    EXPECT_NE(nullptr, system->findComponent("CalcComponent"));
+    EXPECT_EQ(nullptr, system->findComponent("SubWorker"));
+    EXPECT_EQ(nullptr, system->findComponent("ExtraComponent"));
+
+    // Components implemented by a composite of a subdirectory and of the system path (read
+    // later in file order): both found in pass 2.
+    Composite* sub = dynamic_cast<Composite*>(calc->findComponent("Nested")->getType());
+    ASSERT_NE(nullptr, sub);
+    EXPECT_EQ("Sub", sub->getName());
+    EXPECT_EQ(canonical(testData("app/sub")), sub->getRoot());
+    EXPECT_NE(nullptr, sub->findComponent("SubWorker"));
+    Composite* extra = dynamic_cast<Composite*>(calc->findComponent("UsesExtra")->getType());
+    ASSERT_NE(nullptr, extra);
+    EXPECT_NE(nullptr, extra->findComponent("ExtraComponent"));
+
+    const std::vector<std::string> progress = log->messagesAt(2);
+    // The system-path entry inside the root is read once.
+    EXPECT_EQ(1,
+              count(progress, "ModelLoader::mapCompositePass1: Loading composite: Sub, root Dir: " +
+                                  canonical(testData("app/sub"))));
+    std::vector<std::string> pass2;
+    for (const std::string& line : progress) {
+        if (line.rfind("ModelLoader::mapCompositePass2: ", 0) == 0) {
+            pass2.push_back(line);
+        }
+    }
+    const std::vector<std::string> nameOrder = {
+        "ModelLoader::mapCompositePass2: Loading composite: Calc",
+        "ModelLoader::mapCompositePass2: Loading composite: Extra",
+        "ModelLoader::mapCompositePass2: Loading composite: Sub"};
+    EXPECT_EQ(nameOrder, pass2);
+    EXPECT_TRUE(contains(progress, "ModelLoader::loadTypeMetadata: Loading composite config for: "
+                                   "Calc, root Dir: " +
+                                       canonical(testData("app"))));
+}
+
+TEST_F(ApplicationTest, ComponentTypesComeFromTheExtensionAndTheComponentTypeFile) {
+    Component* component = calc->findComponent("CalcComponent");
+    ASSERT_NE(nullptr, component);
+    EXPECT_EQ("CalcImpl", component->getType()->getName());
+    ASSERT_EQ(2u, component->getServices().size());
+
+    auto* wsdl = dynamic_cast<model::WSDLInterface*>(
+        component->findService("CalcService")->getType()->getInterface());
+    ASSERT_NE(nullptr, wsdl);
+    EXPECT_EQ("http://calc.example/", wsdl->getNamespaceURI());
+    EXPECT_EQ("CalcPortType", wsdl->getName());
+    EXPECT_EQ(nullptr, component->findService("Admin")->getType()->getInterface());
+    EXPECT_TRUE(contains(log->messagesAt(1),
+                         "ModelLoader::getInterface: Unsupported interface type: "
+                         "http://www.osoa.org/xmlns/sca/1.0#UnregisteredInterface"));
+
+    struct Expected {
+        const char* name;
+        ReferenceType::Multiplicity multiplicity;
+    } references[] = {{"helper", ReferenceType::ONE_ONE},
+                      {"quotes", ReferenceType::ZERO_MANY},
+                      {"audit", ReferenceType::ZERO_ONE},
+                      {"backup", ReferenceType::ONE_MANY},
+                      {"odd", ReferenceType::UNSET_MULTIPLICITY}};
+    for (const Expected& expected : references) {
+        SCOPED_TRACE(expected.name);
+        model::Reference* reference = component->findReference(expected.name);
+        ASSERT_NE(nullptr, reference);
+        EXPECT_EQ(expected.multiplicity, reference->getType()->getMultiplicity());
+        auto* interface = dynamic_cast<TestInterface*>(reference->getType()->getInterface());
+        ASSERT_NE(nullptr, interface);
+    }
+    EXPECT_EQ("Helper", dynamic_cast<TestInterface*>(
+                            component->findReference("helper")->getType()->getInterface())
+                            ->name);
+
+    // A component type without its file keeps what the extension built, silently.
+    Component* worker = dynamic_cast<Composite*>(calc->findComponent("Nested")->getType())
+                            ->findComponent("SubWorker");
+    EXPECT_TRUE(worker->getServices().empty());
+    EXPECT_FALSE(
+        startsWithAny(log->messagesAt(0), "ModelLoader::addComponent: Unable to load file"));
+}
+
+TEST_F(ApplicationTest, PropertiesTakeTheComponentValuesOverTheDefaults) {
+    commonj::sdo::DataObjectPtr properties = calc->findComponent("CalcComponent")->getProperties();
+    EXPECT_STREQ("EURO", properties->getCString("currency"));
+    commonj::sdo::DataObjectList& rates = properties->getList("rates");
+    ASSERT_EQ(3u, rates.size());
+    EXPECT_EQ(1, rates.getInteger(0));
+    EXPECT_EQ(3, rates.getInteger(2));
+    EXPECT_FALSE(properties->isSet("precision"));
+    EXPECT_EQ(2, properties->getInteger("precision"));
+    EXPECT_STREQ("Long", properties->getType().getProperty("limit").getType().getName());
+    EXPECT_TRUE(startsWithAny(log->messagesAt(0),
+                              "ModelLoader::addComponent: Property without name skipped in: "));
+    EXPECT_TRUE(startsWithAny(log->messagesAt(0),
+                              "ModelLoader::addComponent: Component without name skipped in: "));
+}
+
+TEST_F(ApplicationTest, ReferencesAndWiresConfigureTheTargetBindings) {
+    Component* component = calc->findComponent("CalcComponent");
+    Component* helper = calc->findComponent("Helper");
+    auto* quotes = dynamic_cast<model::CompositeReference*>(calc->findComponent("StockQuote"));
+    ASSERT_NE(nullptr, quotes);
+    ASSERT_NE(nullptr, quotes->getService()->getBinding());
+    EXPECT_EQ("http://quotes.example/", quotes->getService()->getBinding()->getURI());
+
+    using Targets = std::vector<model::ServiceBinding*>;
+    EXPECT_EQ(Targets{serviceBinding(helper, "HelperService")},
+              referenceBinding(component, "helper")->configured);
+    // Two reference elements of one name: one wire each, resolved in order.
+    EXPECT_EQ((Targets{quotes->getService()->getBinding(), serviceBinding(helper, "")}),
+              referenceBinding(component, "quotes")->configured);
+    // A wire of the composite, then one whose target does not exist.
+    EXPECT_EQ(Targets{serviceBinding(helper, "")},
+              referenceBinding(component, "audit")->configured);
+    EXPECT_TRUE(contains(log->messagesAt(0),
+                         "Composite::resolveWires: Wire target Nowhere/Service not found"));
+    EXPECT_TRUE(startsWithAny(
+        log->messagesAt(0),
+        "ModelLoader::mapCompositePass1: Wire without source or target skipped in: "));
+    EXPECT_TRUE(referenceBinding(component, "backup")->configured.empty());
+}
+
+TEST_F(ApplicationTest, CompositeServicesAndReferences) {
+    auto* service = dynamic_cast<model::CompositeService*>(calc->findComponent("CalcService"));
+    ASSERT_NE(nullptr, service);
+    EXPECT_EQ(ReferenceType::ZERO_MANY, service->getReference()->getType()->getMultiplicity());
+    auto* interface =
+        dynamic_cast<model::WSDLInterface*>(service->getReference()->getType()->getInterface());
+    ASSERT_NE(nullptr, interface);
+    EXPECT_EQ("CalcPortType", interface->getName());
+    // Only the first binding is used, the unregistered second one is not looked at.
+    auto* binding = dynamic_cast<TestReferenceBinding*>(service->getReference()->getBinding());
+    ASSERT_NE(nullptr, binding);
+    EXPECT_EQ("http://localhost/calc", binding->getURI());
+    Component* component = calc->findComponent("CalcComponent");
+    Component* helper = calc->findComponent("Helper");
+    EXPECT_EQ((std::vector<model::ServiceBinding*>{serviceBinding(component, "CalcService"),
+                                                   serviceBinding(helper, "")}),
+              binding->configured);
+
+    auto* plain = dynamic_cast<model::CompositeService*>(calc->findComponent("Plain"));
+    ASSERT_NE(nullptr, plain);
+    EXPECT_EQ(nullptr, plain->getReference()->getType()->getInterface());
+    EXPECT_EQ(ReferenceType::ONE_ONE, plain->getReference()->getType()->getMultiplicity());
+}
+
+TEST_F(ApplicationTest, SchemasAndWSDLDefinitionsPerComposite) {
+    // Orvane.config lists two WSDL files of one namespace (and a file without a name): the
+    // later one replaces the earlier; no *.xsd of the directory is read.
+    model::WSDLDefinition* definition = calc->findWSDLDefinition("http://calc.example/");
+    ASSERT_NE(nullptr, definition);
+    EXPECT_EQ("http://localhost:9091/calc",
+              definition->findOperation("CalcServiceV2", "CalcPort", "ping").getEndpoint());
+    commonj::sdo::DataFactoryPtr factory = calc->getDataFactory();
+    EXPECT_NE(nullptr, factory->findType("http://calc.example/types", "add"));
+    EXPECT_EQ(nullptr, factory->findType("http://ignored.example/", "RootType"));
+    EXPECT_EQ(nullptr, factory->findType("http://sub.example/", "Order"));
+
+    Composite* sub = dynamic_cast<Composite*>(calc->findComponent("Nested")->getType());
+    EXPECT_NE(nullptr, sub->getDataFactory()->findType("http://sub.example/", "Order"));
+    EXPECT_EQ(nullptr, sub->findWSDLDefinition("http://unlisted.example/"));
+
+    // Without Orvane.config: every schema and WSDL file below the directory.
+    Composite* extra = dynamic_cast<Composite*>(calc->findComponent("UsesExtra")->getType());
+    EXPECT_NE(nullptr, extra->getDataFactory()->findType("http://extra.example/", "Item"));
+    EXPECT_NE(nullptr,
+              extra->getDataFactory()->findType("http://extra.example/wsdl-types", "Embedded"));
+    EXPECT_NE(nullptr, extra->findWSDLDefinition("http://extra.example/wsdl"));
+}
+
+using LoaderTest = RuntimeTest;
+
+TEST_F(LoaderTest, EachConfigurationErrorEndsTheLoad) {
+    const std::string sca = "http://www.osoa.org/xmlns/sca/1.0";
+    struct Case {
+        const char* directory;
+        std::string message;
+        std::string logged; // a level-0 line that precedes the exception, if any
+    } cases[] = {
+        {"no_implementation", "No implementation for component: Lonely", ""},
+        {"unknown_implementation",
+         "Implementation type not supported: " + unregisteredImplementationKey,
+         "ModelLoader::addComponent: Unsupported implementation type: " +
+             unregisteredImplementationKey},
+        {"no_component_type", "Implementation type not supported: " + testImplementationKey, ""},
+        {"composite_not_found", "Composite not found: Missing", ""},
+        {"undefined_reference", "Undefined reference: nope", ""},
+        {"no_interface", "No interface for: Bare", ""},
+        {"no_service_binding", "No binding for compositeService: Exposed", ""},
+        {"no_reference_binding", "No binding for compositeReference: Outside", ""},
+        {"unsupported_service_binding", "Binding type not supported: " + unregisteredBindingKey,
+         "ModelLoader::addCompositeService: Unsupported binding type: " + unregisteredBindingKey},
+        {"unsupported_reference_binding", "Binding type not supported: " + unregisteredBindingKey,
+         "ModelLoader::addCompositeReference: Unsupported binding type: " + unregisteredBindingKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        CapturedLog log(0);
+        std::string message = "(nothing thrown)";
+        try {
+            loadSystem(testData(std::string("errors/") + c.directory));
+        } catch (const SystemConfigurationException& e) {
+            message = e.getMessageText();
+        }
+        EXPECT_EQ(c.message, message);
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(contains(log.messagesAt(0), c.logged));
+        }
+        SCARuntime::releaseInstance();
+    }
+}
+
+TEST_F(LoaderTest, ComponentTypeFileThatCannotBeMappedIsReportedWithItsName) {
+    CapturedLog log(0);
+    std::string message;
+    try {
+        loadSystem(testData("errors/bad_property_type"));
+    } catch (const SystemConfigurationException& e) {
+        message = e.getMessageText();
+    }
+    EXPECT_NE(std::string::npos, message.find("NoSuchType")) << message;
+    const std::string file =
+        canonical(testData("errors/bad_property_type")) + "/Worker.componentType";
+    EXPECT_TRUE(contains(log.messagesAt(0),
+                         "ModelLoader::addComponent (" + file + "): Exception caught: " + message));
+}
+
+TEST_F(LoaderTest, UnreadableAndUnnamedFilesAreSkippedAndTheRestLoads) {
+    CapturedLog log(0);
+    Composite* system = loadSystem(testData("errors/skipped"));
+    const std::string dir = canonical(testData("errors/skipped"));
+    const std::vector<std::string> errors = log.messagesAt(0);
+    EXPECT_TRUE(contains(errors, "ModelLoader::loadCompositeFile: Unable to load file: " + dir +
+                                     "/a-broken.composite"));
+    EXPECT_TRUE(
+        contains(errors, "ModelLoader::mapCompositePass1: Composite without name skipped: " + dir +
+                             "/b-nameless.composite"));
+    EXPECT_TRUE(contains(errors, "ModelLoader::loadCompositeFile: Not a composite: " + dir +
+                                     "/d-foreign.composite"));
+    // A schema with a missing type: logged by the schema step, then by the file's handler.
+    std::vector<std::string> schemaLines;
+    for (const std::string& line : errors) {
+        if (line.find("NotDefinedAnywhere") != std::string::npos) {
+            schemaLines.push_back(line);
+        }
+    }
+    ASSERT_EQ(2u, schemaLines.size());
+    EXPECT_EQ(0u, schemaLines[0].find("ModelLoader: Exception caught: "));
+    EXPECT_EQ(0u, schemaLines[1].find("ModelLoader::loadCompositeFile: Exception caught: "));
+
+    // The composite whose schemas failed finished pass 1: it still gets its components and is
+    // included; the schema after the failing one was not read.
+    ASSERT_EQ(1u, system->getIncludes().size());
+    Composite* typed = system->getIncludes()[0];
+    EXPECT_EQ("Typed", typed->getName());
+    EXPECT_NE(nullptr, system->findComponent("Survivor"));
+    EXPECT_EQ(nullptr, typed->getDataFactory()->findType("http://fine.example/", "Fine"));
+    EXPECT_EQ(nullptr, system->findComponent("Ghost"));
+}
+
+TEST_F(LoaderTest, RootListSkipsEmptyItemsAndKeepsItsOrder) {
+    CapturedLog log(2);
+    Composite* system = loadSystem(";" + testData("app/sub") + ";;" + testData("path") + ";");
+    const std::vector<std::string> expected = {"composite path directory: " + testData("app/sub"),
+                                               "composite path directory: " + testData("path")};
+    std::vector<std::string> scanned;
+    for (const std::string& line : log.messagesAt(2)) {
+        if (line.rfind("composite path directory: ", 0) == 0) {
+            scanned.push_back(line);
+        }
+    }
+    EXPECT_EQ(expected, scanned);
+    ASSERT_EQ(2u, system->getIncludes().size());
+    EXPECT_EQ("Sub", system->getIncludes()[0]->getName());
+    EXPECT_EQ("Extra", system->getIncludes()[1]->getName());
+}
+
+TEST_F(LoaderTest, TwoFilesOfOneCompositeNameAreBothIncludedButOnlyTheLaterIsFilled) {
+    Composite* system = loadSystem(testData("duplicates"));
+    ASSERT_EQ(2u, system->getIncludes().size());
+    EXPECT_TRUE(system->getIncludes()[0]->getComponents().empty());
+    EXPECT_NE(nullptr, system->getIncludes()[1]->findComponent("From_two"));
+    EXPECT_NE(nullptr, system->findComponent("From_two"));
+    EXPECT_EQ(nullptr, system->findComponent("From_one"));
+}
+
+} // namespace
+} // namespace test
+} // namespace sca
+} // namespace orvane
