@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using namespace ostrak_test;
 
@@ -303,4 +304,23 @@ TEST(EngineServer, StopFinishesTheRequestsInFlight) {
                                                      kSoap11Type, soap11(kEchoRequest)))
                   .status,
               0);
+}
+
+TEST(EngineServer, OneThreadServesOneRequestAtATime) {
+    TestServer server(1);
+    ASSERT_NE(server.port(), 0u);
+    auto started = std::chrono::steady_clock::now();
+    std::vector<std::thread> callers;
+    std::vector<int> statuses(2);
+    for (int i = 0; i < 2; ++i)
+        callers.emplace_back([&, i] {
+            statuses[i] =
+                rawExchange(server.port(), httpRequest("POST", "/ostrak/services/TestService/sleep",
+                                                       kSoap11Type, soap11("<sleep>300</sleep>")))
+                    .status;
+        });
+    for (auto& caller : callers)
+        caller.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(600));
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200}));
 }
