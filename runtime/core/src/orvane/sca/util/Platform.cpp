@@ -62,11 +62,16 @@ bool listDirectory(const std::string& directory, const std::string& pattern,
         if (name == "." || name == "..") {
             continue;
         }
-        struct stat info;
-        if (stat((listing.absolutePath + "/" + name).c_str(), &info) != 0) {
-            continue; // a dangling link
+        bool isDirectory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            // Follow links; a dangling one is left out.
+            struct stat info;
+            if (stat((listing.absolutePath + "/" + name).c_str(), &info) != 0) {
+                continue;
+            }
+            isDirectory = S_ISDIR(info.st_mode);
         }
-        if (S_ISDIR(info.st_mode)) {
+        if (isDirectory) {
             listing.subdirectories.push_back(name);
         } else if (fnmatch(pattern.c_str(), name.c_str(), 0) == 0) {
             listing.files.push_back(name);
@@ -75,11 +80,6 @@ bool listDirectory(const std::string& directory, const std::string& pattern,
     std::sort(listing.files.begin(), listing.files.end());
     std::sort(listing.subdirectories.begin(), listing.subdirectories.end());
     return true;
-}
-
-bool isFile(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 } // namespace platform

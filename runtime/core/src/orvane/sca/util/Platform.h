@@ -34,9 +34,6 @@ struct DirectoryListing {
 bool listDirectory(const std::string& directory, const std::string& pattern,
                    DirectoryListing& listing);
 
-// Whether the path names an existing file that is not a directory.
-bool isFile(const std::string& path);
-
 } // namespace platform
 } // namespace sca
 } // namespace orvane
