@@ -509,7 +509,7 @@ SequenceImpl* DataObjectImpl::sequenceForWrite() {
 
 // ---- reading ----
 
-const Value* DataObjectImpl::storedValue(const Place& at) const {
+const Value* DataObjectImpl::storedElement(const Place& at) const {
     const PropertyImpl& p = *at.property;
     const Slot* s = at.object->slotAt(at);
     if (at.listIndex >= 0) {
@@ -529,30 +529,24 @@ const Value* DataObjectImpl::storedValue(const Place& at) const {
 }
 
 template <class R>
-R DataObjectImpl::get(const Place& at) const {
-    if (at.sequenceText) {
-        std::string text = at.object->sequence ? at.object->sequence->allText() : std::string();
-        Value v;
-        v.text = text;
-        return readAs<R>(v, Kind::Text, nullptr);
-    }
-    const PropertyImpl& p = *at.property;
-    const Value* v = storedValue(at);
-    return readAs<R>(v ? *v : p.defaultValue, storageOf(p), &p);
+R DataObjectImpl::getText(const Place& at) const {
+    Value v;
+    v.text = at.object->sequence ? at.object->sequence->allText() : std::string();
+    return readAs<R>(v, Kind::Text, nullptr);
 }
 
-template bool DataObjectImpl::get<bool>(const Place&) const;
-template char DataObjectImpl::get<char>(const Place&) const;
-template wchar_t DataObjectImpl::get<wchar_t>(const Place&) const;
-template int16_t DataObjectImpl::get<int16_t>(const Place&) const;
-template int32_t DataObjectImpl::get<int32_t>(const Place&) const;
-template int64_t DataObjectImpl::get<int64_t>(const Place&) const;
-template float DataObjectImpl::get<float>(const Place&) const;
-template double DataObjectImpl::get<double>(const Place&) const;
-template SDODate DataObjectImpl::get<SDODate>(const Place&) const;
-template std::string DataObjectImpl::get<std::string>(const Place&) const;
+template bool DataObjectImpl::getText<bool>(const Place&) const;
+template char DataObjectImpl::getText<char>(const Place&) const;
+template wchar_t DataObjectImpl::getText<wchar_t>(const Place&) const;
+template int16_t DataObjectImpl::getText<int16_t>(const Place&) const;
+template int32_t DataObjectImpl::getText<int32_t>(const Place&) const;
+template int64_t DataObjectImpl::getText<int64_t>(const Place&) const;
+template float DataObjectImpl::getText<float>(const Place&) const;
+template double DataObjectImpl::getText<double>(const Place&) const;
+template SDODate DataObjectImpl::getText<SDODate>(const Place&) const;
+template std::string DataObjectImpl::getText<std::string>(const Place&) const;
 
-const char* DataObjectImpl::getCString(const Place& at) const {
+const char* DataObjectImpl::getCStringSlow(const Place& at) const {
     DataObjectImpl* o = at.object;
     if (at.sequenceText) {
         o->scratch = o->sequence ? o->sequence->allText() : std::string();

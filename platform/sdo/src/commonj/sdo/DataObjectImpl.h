@@ -2,6 +2,7 @@
 #ifndef COMMONJ_SDO_DATAOBJECTIMPL_H
 #define COMMONJ_SDO_DATAOBJECTIMPL_H
 
+#include "commonj/sdo/Access.h"
 #include "commonj/sdo/DataFactoryImpl.h"
 #include "commonj/sdo/DataObject.h"
 #include "commonj/sdo/DataObjectList.h"
@@ -189,8 +190,30 @@ public:
     SequenceImpl* sequenceForWrite();
 
     template <class R>
-    R get(const Place& at) const;
-    const char* getCString(const Place& at) const;
+    R get(const Place& at) const {
+        if (at.sequenceText) {
+            return getText<R>(at);
+        }
+        const PropertyImpl& p = *at.property;
+        const Value* v = storedValue(at);
+        return readAs<R>(v ? *v : p.defaultValue, storageOf(p), &p);
+    }
+    template <class R>
+    R getText(const Place& at) const;
+    const char* getCString(const Place& at) const {
+        if (!at.sequenceText) {
+            const PropertyImpl& p = *at.property;
+            const Value* v = storedValue(at);
+            if (v && storageOf(p) == Kind::Text) {
+                return v->text.c_str();
+            }
+            if (!v && storageOf(p) != Kind::DataObject) {
+                return p.defaultText.c_str();
+            }
+        }
+        return getCStringSlow(at);
+    }
+    const char* getCStringSlow(const Place& at) const;
     std::string getString(const Place& at) const;
     DataObjectPtr getObject(const Place& at) const;
     unsigned int getBytes(const Place& at, char* buffer, unsigned int max) const;
@@ -209,7 +232,15 @@ public:
     /// Throws unless `child` may be contained here (it is not this object or a container).
     void checkNoCycle(const DataObjectImpl* child) const;
     /// The element or value Value of a place, or null when unset.
-    const Value* storedValue(const Place& at) const;
+    const Value* storedValue(const Place& at) const {
+        if (at.listIndex < 0 && !at.property->many) {
+            const Slot* s = at.object->slotAt(at);
+            return s && s->value.isSet ? &s->value : nullptr;
+        }
+        return storedElement(at);
+    }
+    /// A list element's value; throws for a many-valued property read as one value.
+    const Value* storedElement(const Place& at) const;
     [[noreturn]] void propertyNotFound(std::string_view name) const;
 
     DataFactoryImpl& factoryImpl() const { return *static_cast<DataFactoryImpl*>(factory.get()); }
