@@ -403,6 +403,11 @@ TEST_F(DataObjectTest, OpenTypesAcceptUndeclaredProperties) {
               &defined);
     EXPECT_THROW(o->defineOpenProperty("items", factory->getType(kSdo, "String"), true),
                  SDOUnsupportedOperationException);
+    PropertyXMLInfo attribute;
+    attribute.kind = PropertyXMLInfo::Attribute;
+    const Property& described =
+        o->defineOpenProperty("lang", factory->getType(kSdo, "String"), false, false, attribute);
+    EXPECT_EQ(described.getXMLInfo().kind, PropertyXMLInfo::Attribute);
 
     DataObjectPtr closed = kinds();
     EXPECT_THROW(closed->setCString(global, "x"), SDOPropertyNotFoundException);

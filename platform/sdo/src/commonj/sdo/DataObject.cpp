@@ -964,6 +964,18 @@ const Property& DataObject::defineOpenProperty(const std::string& name, const Ty
     return o->addOpen(name, t, isMany, isContainment, false);
 }
 
+const Property& DataObject::defineOpenProperty(const std::string& name, const Type& type,
+                                               bool isMany, bool isContainment,
+                                               const PropertyXMLInfo& xmlInfo) {
+    const PropertyImpl* before = impl(this)->findInstance(name);
+    bool created = !before || (before->openContent && before->provisional);
+    const Property& p = defineOpenProperty(name, type, isMany, isContainment);
+    if (created) {
+        const_cast<PropertyImpl&>(PropertyImpl::of(p)).xml = xmlInfo;
+    }
+    return p;
+}
+
 SequencePtr DataObject::getSequence() {
     return impl(this)->sequenceForWrite();
 }

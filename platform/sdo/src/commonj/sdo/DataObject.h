@@ -3,6 +3,7 @@
 #define COMMONJ_SDO_DATAOBJECT_H
 
 #include "commonj/sdo/PropertyList.h"
+#include "commonj/sdo/PropertyXMLInfo.h"
 #include "commonj/sdo/RefCountingObject.h"
 #include "commonj/sdo/RefCountingPointer.h"
 #include "commonj/sdo/SDODate.h"
@@ -89,6 +90,10 @@ public:
     /// when one exists with another type or multiplicity, or when the type is not open.
     const Property& defineOpenProperty(const std::string& name, const Type& type,
                                        bool isMany = false, bool isContainment = true);
+    /// The same, giving a property that this call creates the XML information it came with
+    /// (an existing property keeps its own).
+    const Property& defineOpenProperty(const std::string& name, const Type& type, bool isMany,
+                                       bool isContainment, const PropertyXMLInfo& xmlInfo);
 
     /// The sequence of a sequenced object; null for a type that is not sequenced.
     SequencePtr getSequence();
