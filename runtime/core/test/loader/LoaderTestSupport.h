@@ -24,6 +24,9 @@ inline std::string installRoot() {
 inline std::string bareInstallRoot() {
     return ORVANE_TEST_BARE_INSTALL_ROOT;
 }
+inline std::string brokenInstallRoot() {
+    return ORVANE_TEST_BROKEN_INSTALL_ROOT;
+}
 inline std::string testData(const std::string& relative) {
     return std::string(ORVANE_LOADER_TEST_DATA) + "/" + relative;
 }

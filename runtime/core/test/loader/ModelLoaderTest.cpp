@@ -369,6 +369,22 @@ TEST_F(LoaderTest, TwoFilesOfOneCompositeNameAreBothIncludedButOnlyTheLaterIsFil
     EXPECT_EQ(nullptr, system->findComponent("From_one"));
 }
 
+TEST_F(LoaderTest, BrokenInstallationSchemaCostsTheFirstCompositeFileOnly) {
+    CapturedLog log(0);
+    Composite* system = loadSystem(testData("plain"), "", brokenInstallRoot());
+    std::vector<std::string> schemaLines;
+    for (const std::string& line : log.messagesAt(0)) {
+        if (line.find("Undefined") != std::string::npos) {
+            schemaLines.push_back(line);
+        }
+    }
+    ASSERT_EQ(2u, schemaLines.size());
+    EXPECT_EQ(0u, schemaLines[0].find("ModelLoader: Exception caught: "));
+    EXPECT_EQ(0u, schemaLines[1].find("ModelLoader::loadCompositeFile: Exception caught: "));
+    ASSERT_EQ(1u, system->getIncludes().size());
+    EXPECT_EQ("B", system->getIncludes()[0]->getName());
+}
+
 } // namespace
 } // namespace test
 } // namespace sca

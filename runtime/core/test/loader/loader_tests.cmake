@@ -25,14 +25,19 @@ loader_test_extension(orvane_test_noentry NoEntryExtension.cpp)
 #   extensions/test/lib/liborvane_test_extension.so, extensions/test/xsd/test.xsd
 #   extensions/throwing/liborvane_test_throwing.so (entry point throws)
 #   extensions/zz_override/lib/liborvane_test_override.so (registers a key taken earlier)
-# and a bare one with the schemas only.
+# a bare one with the schemas only, and one whose only extension schema is broken.
 set(loader_install ${loader_test_out}/install)
 set(loader_bare_install ${loader_test_out}/bare_install)
+set(loader_broken_install ${loader_test_out}/broken_install)
 set(loader_ext ${loader_install}/extensions)
 add_custom_target(core_loader_install_tree
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${loader_install} ${loader_bare_install}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${loader_install} ${loader_bare_install} ${loader_broken_install}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORVANE_STAGE_DIR}/xsd ${loader_install}/xsd
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORVANE_STAGE_DIR}/xsd ${loader_bare_install}/xsd
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORVANE_STAGE_DIR}/xsd ${loader_broken_install}/xsd
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${loader_broken_install}/extensions/broken/xsd
+  COMMAND ${CMAKE_COMMAND} -E copy ${loader_test_dir}/extensions/broken.xsd
+    ${loader_broken_install}/extensions/broken/xsd/
   COMMAND ${CMAKE_COMMAND} -E make_directory ${loader_ext}/test/lib ${loader_ext}/test/xsd
     ${loader_ext}/throwing ${loader_ext}/zz_override/lib
   COMMAND ${CMAKE_COMMAND} -E copy ${loader_test_dir}/extensions/test.xsd ${loader_ext}/test/xsd/
@@ -44,6 +49,7 @@ add_custom_target(core_loader_install_tree
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane_test_override> ${loader_ext}/zz_override/lib/
   DEPENDS orvane_sca_schemas orvane_test_noentry orvane_test_extension orvane_test_throwing
     orvane_test_override ${loader_test_dir}/extensions/test.xsd
+    ${loader_test_dir}/extensions/broken.xsd
   VERBATIM)
 
 foreach(program core_runtime_test core_loader_test)
@@ -58,6 +64,7 @@ foreach(program core_runtime_test core_loader_test)
   target_compile_definitions(${program} PRIVATE
     ORVANE_TEST_INSTALL_ROOT="${loader_install}"
     ORVANE_TEST_BARE_INSTALL_ROOT="${loader_bare_install}"
+    ORVANE_TEST_BROKEN_INSTALL_ROOT="${loader_broken_install}"
     ORVANE_TEST_MODULES="${loader_test_out}/modules"
     ORVANE_TEST_SCRATCH="${loader_test_out}/scratch"
     ORVANE_LOADER_TEST_DATA="${loader_test_dir}/data")
