@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace sdotest {
 namespace {
@@ -524,6 +526,48 @@ TEST_F(DataObjectTest, ReleasingADeepTreeDoesNotRecurse) {
     at = nullptr;
     head = nullptr;
     EXPECT_FALSE(tail->getContainer());
+}
+
+} // namespace
+} // namespace sdotest
+
+namespace sdotest {
+namespace {
+
+TEST_F(DataObjectTest, CountedPointersMayBeSharedAcrossThreads) {
+    DataObjectPtr shared = kinds();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([shared] {
+            for (int i = 0; i < 100000; ++i) {
+                DataObjectPtr copy = shared;
+                DataObjectPtr moved = std::move(copy);
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(shared->getRefCount(), 1u);
+}
+
+TEST_F(DataObjectTest, LongMixedSequencesStayInOrder) {
+    DataObjectPtr m = factory->create(kUri, "Mixed");
+    SequencePtr seq = m->getSequence();
+    for (int i = 0; i < 3; ++i) {
+        seq->addText("t" + std::to_string(i));
+        m->createDataObject("b")->setInteger("n", i);
+    }
+    m->getList("b").insert(1, factory->create(kUri, "Child"));
+    m->getList("b").remove(0);
+    // Items: t0, [removed], t1, new, b1, t2, b2
+    ASSERT_EQ(seq->size(), 6u);
+    EXPECT_EQ(seq->getText(1), "t1");
+    EXPECT_FALSE(seq->getDataObjectValue(2)->isSet("n"));
+    EXPECT_EQ(seq->getListIndex(2), 0u);
+    EXPECT_EQ(seq->getDataObjectValue(3)->getInteger("n"), 1);
+    EXPECT_EQ(seq->getListIndex(5), 2u);
+    EXPECT_EQ(seq->getDataObjectValue(5)->getInteger("n"), 2);
 }
 
 } // namespace

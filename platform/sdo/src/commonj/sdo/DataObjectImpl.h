@@ -56,6 +56,8 @@ public:
     struct Item {
         const PropertyImpl* property; // null for text
         std::string text;
+        /// The position of the item's value in its property's list (0 for single values).
+        size_t listIndex = 0;
     };
 
     void check(size_t index) const;

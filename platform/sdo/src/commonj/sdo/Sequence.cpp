@@ -103,23 +103,16 @@ void SequenceImpl::check(size_t index) const {
 }
 
 int64_t SequenceImpl::itemOf(const PropertyImpl* p, size_t listIndex) const {
-    size_t count = 0;
     for (size_t k = 0; k < items.size(); ++k) {
-        if (items[k].property == p) {
-            if (count == listIndex) {
-                return static_cast<int64_t>(k);
-            }
-            ++count;
+        if (items[k].property == p && items[k].listIndex == listIndex) {
+            return static_cast<int64_t>(k);
         }
     }
     return -1;
 }
 
 size_t SequenceImpl::listIndexOf(size_t item) const {
-    const PropertyImpl* p = items[item].property;
-    return static_cast<size_t>(std::count_if(items.begin(),
-                                             items.begin() + static_cast<std::ptrdiff_t>(item),
-                                             [p](const Item& i) { return i.property == p; }));
+    return items[item].listIndex;
 }
 
 void SequenceImpl::valueUnset(const PropertyImpl* p) {
@@ -129,11 +122,21 @@ void SequenceImpl::valueUnset(const PropertyImpl* p) {
 }
 
 void SequenceImpl::valueInserted(const PropertyImpl* p, size_t listIndex, size_t newSize) {
-    int64_t at = listIndex + 1 == newSize ? -1 : itemOf(p, listIndex);
+    if (listIndex + 1 == newSize) {
+        items.push_back(Item{p, std::string(), listIndex});
+        return;
+    }
+    int64_t at = itemOf(p, listIndex);
+    for (Item& i : items) {
+        if (i.property == p && i.listIndex >= listIndex) {
+            ++i.listIndex;
+        }
+    }
+    Item item{p, std::string(), listIndex};
     if (at < 0) {
-        items.push_back(Item{p, std::string()});
+        items.push_back(std::move(item));
     } else {
-        items.insert(items.begin() + at, Item{p, std::string()});
+        items.insert(items.begin() + at, std::move(item));
     }
 }
 
@@ -141,6 +144,11 @@ void SequenceImpl::valueRemoved(const PropertyImpl* p, size_t listIndex) {
     int64_t at = itemOf(p, listIndex);
     if (at >= 0) {
         items.erase(items.begin() + at);
+    }
+    for (Item& i : items) {
+        if (i.property == p && i.listIndex > listIndex) {
+            --i.listIndex;
+        }
     }
 }
 
