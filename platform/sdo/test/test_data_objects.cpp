@@ -427,6 +427,9 @@ TEST_F(DataObjectTest, OpenContentFromAnotherFactoryStaysValid) {
         o = factory->create(kUri, "Open");
         DataObjectPtr child = o->createDataObject(g);
         child->setCString("v", "from other");
+        // A type this factory does not know is created by its own factory.
+        DataObjectPtr foreign = factory->create(other->getType("urn:other", "T"));
+        EXPECT_EQ(foreign->getDataFactory(), other);
     }
     EXPECT_STREQ(o->getInstanceProperty("g").getType().getName(), "T");
     EXPECT_STREQ(o->getCString("g/v"), "from other");

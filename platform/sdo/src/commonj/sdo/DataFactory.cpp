@@ -336,14 +336,17 @@ DataObjectPtr DataFactory::create(const char* uri, const char* name) {
 
 DataObjectPtr DataFactory::create(const Type& type) {
     DataFactoryImpl& f = impl(this);
-    const TypeImpl& t = f.local(type);
+    const TypeImpl& given = TypeImpl::of(type);
+    const TypeImpl* here = given.factory == &f ? &given : f.find(given.uri, given.name);
+    DataFactoryImpl& owner = here ? f : *given.factory;
+    const TypeImpl& t = here ? *here : given;
     if (t.abstract || t.dataType) {
         throw SDOUnsupportedOperationException(
             "Cannot create a data object of " +
             std::string(t.abstract ? "abstract type " : "data type ") + t.qualifiedName());
     }
     t.markInUse();
-    return DataObjectPtr(new DataObjectImpl(&f, &t));
+    return DataObjectPtr(new DataObjectImpl(&owner, &t));
 }
 
 } // namespace sdo

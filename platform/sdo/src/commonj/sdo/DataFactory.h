@@ -116,7 +116,8 @@ public:
     /// and SDOUnsupportedOperationException for an abstract or data type.
     DataObjectPtr create(const std::string& uri, const std::string& name);
     DataObjectPtr create(const char* uri, const char* name);
-    /// The type must belong to this factory, or one of the same URI and name must exist here.
+    /// Creates with this factory's type of the same URI and name; a type this factory does not
+    /// know is created by the factory it belongs to.
     DataObjectPtr create(const Type& type);
 
 protected:
