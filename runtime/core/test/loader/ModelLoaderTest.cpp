@@ -361,7 +361,13 @@ TEST_F(LoaderTest, RootListSkipsEmptyItemsAndKeepsItsOrder) {
 }
 
 TEST_F(LoaderTest, TwoFilesOfOneCompositeNameAreBothIncludedButOnlyTheLaterIsFilled) {
+    CapturedLog log(0);
     Composite* system = loadSystem(testData("duplicates"));
+    // The directory's WSDL file has no targetNamespace: reported for each composite, skipped.
+    const std::string wsdl = canonical(testData("duplicates")) + "/anonymous.wsdl";
+    EXPECT_EQ(2, count(log.messagesAt(0), "ModelLoader: Unable to load or parse WSDL " + wsdl +
+                                              ": Unable to find targetNamespace in the WSDL "
+                                              "definition"));
     ASSERT_EQ(2u, system->getIncludes().size());
     EXPECT_TRUE(system->getIncludes()[0]->getComponents().empty());
     EXPECT_NE(nullptr, system->getIncludes()[1]->findComponent("From_two"));

@@ -100,6 +100,10 @@ WSDLDefinition::WSDLDefinition(DataObjectPtr wsdlModel) : wsdlModel(wsdlModel) {
 
 WSDLDefinition::~WSDLDefinition() = default;
 
+DataObjectPtr WSDLDefinition::getWSDLModel() const {
+    return wsdlModel;
+}
+
 std::string WSDLDefinition::getNamespace() const {
     const std::string targetNamespace = wsdlModel ? textAt(wsdlModel, "targetNamespace") : "";
     if (targetNamespace.empty()) {

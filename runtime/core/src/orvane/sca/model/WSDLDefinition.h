@@ -37,7 +37,8 @@ public:
     const WSDLOperation& findOperation(const std::string& portTypeName,
                                        const std::string& operationName);
 
-    commonj::sdo::DataObjectPtr getWSDLModel() const { return wsdlModel; }
+    // The root data object of the document.
+    commonj::sdo::DataObjectPtr getWSDLModel() const;
 
 private:
     // Each returns the first element whose name matches, or null; the qualified-name forms
