@@ -106,6 +106,19 @@ TEST_F(SCARuntimeTest, WithoutAnyRootTheFirstCallFailsAndTheInstanceStays) {
     EXPECT_EQ(system, runtime->getSystem());
 }
 
+TEST_F(SCARuntimeTest, LoadBeforeGetSystemLoadsIntoTheSystemComposite) {
+    environment.set("ORVANE_SCACPP", installRoot());
+    environment.set("ORVANE_SCACPP_ROOT", testData("duplicates"));
+    SCARuntime* runtime = SCARuntime::getInstance();
+    {
+        ModelAllocations allocations;
+        runtime->load();
+    }
+    model::Composite* system = runtime->getSystem();
+    EXPECT_EQ("orvane/sca/system", system->getName());
+    EXPECT_EQ(2u, system->getIncludes().size());
+}
+
 TEST_F(SCARuntimeTest, SystemPathComesFromTheVariableWhenNotSet) {
     environment.set("ORVANE_SCACPP", bareInstallRoot());
     environment.set("ORVANE_SCACPP_ROOT", "/r");

@@ -172,6 +172,10 @@ void SCARuntime::load() {
     TraceScope trace("SCARuntime::load");
     Logger::logArgs(2, "configuration root: %s", systemRoot.c_str());
     Logger::logArgs(2, "configuration path: %s", systemPath.c_str());
+    if (system == nullptr) {
+        // Called before getSystem: load into the system composite getSystem would create.
+        system = new model::Composite(systemCompositeName, "");
+    }
     model::ModelLoader loader(system);
     loader.load(systemRoot, systemPath);
 }

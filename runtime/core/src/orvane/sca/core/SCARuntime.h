@@ -44,7 +44,8 @@ public:
     static void setSystemPath(const std::string& path);
     static void setDefaultComponentName(const std::string& name);
 
-    // Loads the application into the system composite; loader exceptions propagate.
+    // Loads the application into the system composite (created first if getSystem has not
+    // made it yet); loader exceptions propagate.
     void load();
     // The system composite "orvane/sca/system", created and loaded on first call (a load that
     // throws leaves it in place, partly loaded). Owned by the runtime.
