@@ -1,0 +1,200 @@
+// ApplicationTest: applications loaded from disk through the staged tree: the client API, the
+// Calculator sample's client and the generator's refusals.
+#include "CppTestSupport.h"
+
+#include "Caller.h"
+#include "Kinds.h"
+
+#include "orvane/sca/core/SystemConfigurationException.h"
+#include "orvane/sca/cpp/CompositeContextImpl.h"
+#include "orvane/sca/model/Component.h"
+#include "orvane/sca/model/Composite.h"
+#include "orvane/sca/model/Service.h"
+#include "orvane/sca/model/ServiceType.h"
+#include "osoa/sca/sca.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace orvane {
+namespace sca {
+namespace cpp {
+namespace {
+
+struct CommandResult {
+    int status;
+    std::string output;
+};
+
+// Runs a shell command line and collects its standard output and error.
+CommandResult run(const std::string& command) {
+    CommandResult result{-1, ""};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class ApplicationTest : public test::RuntimeTest {};
+
+TEST_F(ApplicationTest, CalculatorClientPrintsEachResult) {
+    // The client leaves the model behind by design, which leak checking would report.
+    const std::string environment = std::string("ASAN_OPTIONS=detect_leaks=0 ORVANE_SCACPP=") +
+                                    ORVANE_CPP_TEST_INSTALL_ROOT +
+                                    " ORVANE_SCACPP_ROOT=" + ORVANE_CPP_TEST_CALCULATOR_ROOT +
+                                    " ORVANE_SCACPP_COMPONENT=Calculator ";
+    const std::pair<const char*, const char*> cases[] = {
+        {"add 7 2", "add(7, 2) = 9\n"},
+        {"sub 7 2", "sub(7, 2) = 5\n"},
+        {"mul 7 2", "mul(7, 2) = 14\n"},
+        // The divide component rounds (its property round is true in the composite).
+        {"div 7 2", "div(7, 2) = 4\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result =
+            run(environment + ORVANE_CPP_TEST_CALCULATOR_CLIENT + " " + c.first);
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.output, c.second);
+    }
+    const CommandResult byZero = run(environment + ORVANE_CPP_TEST_CALCULATOR_CLIENT + " div 1 0");
+    EXPECT_EQ(byZero.status, 1);
+    EXPECT_NE(byZero.output.find("ServiceRuntimeException"), std::string::npos) << byZero.output;
+    EXPECT_NE(byZero.output.find("Division by zero"), std::string::npos) << byZero.output;
+
+    const CommandResult unconfigured = run(
+        std::string("ASAN_OPTIONS=detect_leaks=0 ORVANE_SCACPP=") + ORVANE_CPP_TEST_INSTALL_ROOT +
+        " ORVANE_SCACPP_ROOT=" + ORVANE_CPP_TEST_CALCULATOR_ROOT +
+        " ORVANE_SCACPP_COMPONENT=Nothing " + ORVANE_CPP_TEST_CALCULATOR_CLIENT + " add 1 2");
+    EXPECT_EQ(unconfigured.status, 1);
+    EXPECT_NE(unconfigured.output.find("Component 'Nothing' not found"), std::string::npos)
+        << unconfigured.output;
+}
+
+TEST_F(ApplicationTest, ComponentReachesItsReferencesAndProperties) {
+    loadApplication();
+    osoa::sca::CompositeContext context = osoa::sca::CompositeContext::getCurrent();
+    auto* caller = static_cast<Caller*>(context.locateService("Caller/CallerService"));
+    EXPECT_EQ(caller->callNext(), 1);
+    EXPECT_EQ(caller->callNext(), 1);
+    EXPECT_EQ(caller->label(), "caller label");
+    EXPECT_EQ(caller->tryService("kinds"), "ok");
+    EXPECT_EQ(caller->tryService("optional"), "Reference optional not wired");
+    EXPECT_EQ(caller->tryService("many"),
+              "getService() called for reference with multiplicity >1 :many");
+    EXPECT_EQ(caller->tryService("nothing"), "Reference not defined: nothing");
+    EXPECT_EQ(caller->countServices("many"), 1);
+    EXPECT_EQ(caller->countServices("optional"), -1);
+    EXPECT_EQ(caller->countServices("nothing"), -1);
+}
+
+TEST_F(ApplicationTest, ExceptionReachesTheClientAndTheCurrentComponentIsRestored) {
+    loadApplication();
+    osoa::sca::CompositeContext context = osoa::sca::CompositeContext::getCurrent();
+    auto* caller = static_cast<Caller*>(context.locateService("Caller"));
+    EXPECT_EQ(caller->currentAroundFailure(), "Caller|Caller");
+
+    auto* kinds = static_cast<Kinds*>(context.locateService("StatelessKinds/KindsService"));
+    try {
+        kinds->fail("from the component");
+        ADD_FAILURE() << "no exception";
+    } catch (const osoa::sca::ServiceRuntimeException& e) {
+        EXPECT_STREQ(e.getMessageText(), "from the component");
+    }
+    EXPECT_EQ(SCARuntime::getInstance()->getCurrentComponent(), nullptr);
+}
+
+TEST_F(ApplicationTest, ScopesThroughTheLoader) {
+    loadApplication();
+    osoa::sca::CompositeContext context = osoa::sca::CompositeContext::getCurrent();
+    auto* stateless = static_cast<Kinds*>(context.locateService("StatelessKinds/KindsService"));
+    auto* composite = static_cast<Kinds*>(context.locateService("CompositeKinds/KindsService"));
+    auto* other = static_cast<Kinds*>(context.locateService("OtherCompositeKinds/KindsService"));
+    EXPECT_EQ(stateless->next(), 1);
+    EXPECT_EQ(stateless->next(), 1);
+    EXPECT_EQ(composite->next(), 1);
+    EXPECT_EQ(other->next(), 1);
+    EXPECT_EQ(composite->next(), 2);
+    // Another proxy reaches the same composite-scoped instance.
+    auto* again = static_cast<Kinds*>(context.locateService("CompositeKinds/KindsService"));
+    EXPECT_NE(again, composite);
+    EXPECT_EQ(again->next(), 3);
+}
+
+TEST_F(ApplicationTest, ContextFailures) {
+    try {
+        osoa::sca::ComponentContext::getCurrent();
+        ADD_FAILURE() << "no exception";
+    } catch (const osoa::sca::ComponentContextException& e) {
+        EXPECT_STREQ(e.getMessageText(), "No current component");
+        EXPECT_EQ(e.getSeverity(), osoa::sca::ComponentContextException::Error);
+    }
+
+    loadApplication();
+    osoa::sca::CompositeContext context = osoa::sca::CompositeContext::getCurrent();
+    osoa::sca::CompositeContext copy = context;
+    try {
+        copy.locateService("Nobody/NoService");
+        ADD_FAILURE() << "no exception";
+    } catch (const osoa::sca::ServiceNotFoundException& e) {
+        EXPECT_STREQ(e.getMessageText(), "Service not found: Nobody/NoService");
+        EXPECT_STREQ(e.getEClassName(), "ServiceNotFoundException");
+    }
+    EXPECT_TRUE(context.getDataFactory());
+}
+
+TEST_F(ApplicationTest, LocatingServicesOfOtherKinds) {
+    // A composite whose component is not a C++ component (its service has another binding, or
+    // none), used as the implementation of a default component.
+    model::Composite inner("inner", "");
+    model::ComponentType otherType(&inner, "Other");
+    model::ServiceType serviceType(&otherType, "S", nullptr, nullptr);
+    otherType.addServiceType(&serviceType);
+    model::Component other(&inner, "Other", &otherType);
+    inner.addComponent(&other);
+    model::Component outer(nullptr, "Outer", &inner);
+    CompositeContextImpl context(&outer);
+    try {
+        context.locateService("Other/S");
+        ADD_FAILURE() << "no exception";
+    } catch (const osoa::sca::ServiceNotFoundException& e) {
+        EXPECT_NE(std::string(e.getMessageText()).find("is not implemented in C++"),
+                  std::string::npos)
+            << e.getMessageText();
+    }
+    for (const auto& entry : other.getServices()) {
+        delete entry.second;
+    }
+
+    model::Component plain(&inner, "Plain", &otherType);
+    CompositeContextImpl notComposite(&plain);
+    EXPECT_THROW(notComposite.locateService("Other/S"), osoa::sca::ServiceNotFoundException);
+    for (const auto& entry : plain.getServices()) {
+        delete entry.second;
+    }
+}
+
+TEST_F(ApplicationTest, GeneratorRefusesUnsupportedTypes) {
+    const CommandResult result =
+        run(std::string(ORVANE_CPP_TEST_PYTHON) + " " + ORVANE_CPP_TEST_GENERATOR +
+            " -o /dev/null/none " + ORVANE_CPP_TEST_DATA + "/unsupported");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("Wide.h"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Wide::widen"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("'long long'"), std::string::npos) << result.output;
+}
+
+} // namespace
+} // namespace cpp
+} // namespace sca
+} // namespace orvane

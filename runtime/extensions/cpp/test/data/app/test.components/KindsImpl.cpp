@@ -1,0 +1,21 @@
+// KindsImpl: the implementation of Kinds.
+#include "KindsImpl.h"
+
+#include "orvane/sca/core/SCARuntime.h"
+#include "orvane/sca/model/Component.h"
+#include "osoa/sca/sca.h"
+
+const char* KindsImpl::echoCString(const char* text) {
+    // Points into the instance, which a stateless component deletes after the call.
+    lastText = text != nullptr ? text : "(null)";
+    return lastText.c_str();
+}
+
+void KindsImpl::fail(const char* message) {
+    throw osoa::sca::ServiceRuntimeException("ServiceRuntimeException",
+                                             osoa::sca::ServiceRuntimeException::Error, message);
+}
+
+std::string KindsImpl::currentComponent() const {
+    return orvane::sca::SCARuntime::getInstance()->getCurrentComponent()->getName();
+}
