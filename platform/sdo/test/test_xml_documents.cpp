@@ -154,7 +154,7 @@ TEST(XmlDocuments, OpenContentTypedThroughRootTypeOrOpen) {
     Schema s("open_content.xsd");
     DataObjectPtr config = s.load(
         "<c:config xmlns:c='urn:test:config' xmlns:x='urn:test:extension' xmlns:f='urn:foreign'"
-        " x:priority='5' f:flag='on'>\n"
+        " x:priority='5' f:flag='on' xml:lang='en'>\n"
         "  <c:name>main</c:name>\n"
         "  <x:address location='http://127.0.0.1/a'/>\n"
         "  <f:thing kind='k'>text</f:thing>\n"
@@ -184,6 +184,8 @@ TEST(XmlDocuments, OpenContentTypedThroughRootTypeOrOpen) {
     EXPECT_NE(std::string::npos, saved.find("\"urn:foreign\"")) << saved;
     EXPECT_NE(std::string::npos, saved.find("\"urn:test:extension\"")) << saved;
     EXPECT_EQ(std::string::npos, saved.find("xsi:type")) << saved;
+    EXPECT_NE(std::string::npos, saved.find(" xml:lang=\"en\"")) << saved;
+    EXPECT_EQ(std::string::npos, saved.find("XML/1998")) << "never declared: " << saved;
 }
 
 TEST(XmlDocuments, UndeclaredContentOfAClosedTypeIsSkippedAndCounted) {

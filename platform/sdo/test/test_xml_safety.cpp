@@ -163,6 +163,7 @@ TEST(XmlTreeMapping, TextOutputMatchesTheSerialisedTree) {
     XSDHelperPtr xsd = HelperProvider::getXSDHelper();
     xsd->defineFile(dataPath("mixed.xsd"));
     xsd->defineFile(dataPath("sequences_choices.xsd"));
+    xsd->defineFile(dataPath("open_content.xsd"));
     XMLHelperPtr xml = HelperProvider::getXMLHelper(xsd->getDataFactory());
     struct Case {
         const char* uri;
@@ -175,6 +176,9 @@ TEST(XmlTreeMapping, TextOutputMatchesTheSerialisedTree) {
          "<o:customer>x &amp; y &lt; z &gt; \"q\"</o:customer><o:line><o:sku>s</o:sku>"
          "<o:quantity>1</o:quantity><o:price>2</o:price><o:detail><o:text/></o:detail></o:line>"
          "</o:order>"},
+        {"urn:test:config", "config",
+         "<c:config xmlns:c='urn:test:config' xmlns:x='urn:test:extension' xml:lang='en' "
+         "x:priority='2'><c:name>n</c:name><x:address location='l'/><other/></c:config>"},
         {"urn:test:mixed", "para",
          "<m:para xmlns:m='urn:test:mixed'>a <m:b>b</m:b><m:i>i</m:i> c</m:para>"},
     };

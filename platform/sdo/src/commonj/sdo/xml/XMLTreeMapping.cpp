@@ -23,6 +23,7 @@ namespace xml {
 namespace {
 
 const char* const kRootType = "RootType";
+const char* const kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 // Bounds the walk up a chain of substitution-group heads.
 constexpr int kMaxSubstitutionDepth = 32;
 
@@ -193,15 +194,15 @@ public:
         } else {
             xmlAddChild(current_, element);
         }
-        if (!prefix.empty()) {
-            xmlSetNs(element, namespaces_[prefix]);
-        }
         current_ = element;
+        if (!prefix.empty()) {
+            xmlSetNs(element, ns(prefix));
+        }
     }
     void attribute(const std::string& prefix, const std::string& local,
                    const std::string& value) override {
-        xmlNewNsProp(current_, prefix.empty() ? nullptr : namespaces_[prefix],
-                     toXmlChar(local.c_str()), toXmlChar(value.c_str()));
+        xmlNewNsProp(current_, prefix.empty() ? nullptr : ns(prefix), toXmlChar(local.c_str()),
+                     toXmlChar(value.c_str()));
     }
     void text(const std::string& text) override {
         if (!text.empty()) {
@@ -212,6 +213,15 @@ public:
     void endElement() override { current_ = current_->parent; }
 
 private:
+    xmlNs* ns(const std::string& prefix) {
+        auto found = namespaces_.find(prefix);
+        if (found != namespaces_.end()) {
+            return found->second;
+        }
+        // "xml" is never declared; libxml2 knows it.
+        return xmlSearchNs(doc_, current_, toXmlChar(prefix.c_str()));
+    }
+
     xmlDoc* doc_;
     xmlNode* root_ = nullptr;
     xmlNode* current_ = nullptr;
@@ -786,6 +796,10 @@ struct XMLTreeMapping::State {
         auto found = prefixes.find(uri);
         if (found != prefixes.end()) {
             return found->second;
+        }
+        if (uri == kXmlNamespace) {
+            // Bound to "xml" by definition; it must not be declared.
+            return prefixes.emplace(uri, "xml").first->second;
         }
         std::string prefix =
             uri == kXsiNamespace ? std::string("xsi") : "ns" + std::to_string(++prefixCounter);

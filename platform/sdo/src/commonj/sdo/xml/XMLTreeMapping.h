@@ -49,8 +49,9 @@ public:
 
     /// Builds an element named by uri and name (uri may be empty) holding the object's content.
     /// The element is created in doc but not linked: the caller links it (xmlDocSetRootElement,
-    /// xmlAddChild) or frees it with xmlFreeNode. The namespaces it uses are declared on it.
-    /// Returns null only when object is null.
+    /// xmlAddChild) or frees it with xmlFreeNode. The namespaces it uses are declared on it,
+    /// each with a prefix; elements without namespace have none, so link the element where
+    /// no default namespace is in scope. Returns null only when object is null.
     xmlNode* toElement(DataObjectPtr object, const std::string& uri, const std::string& name,
                        xmlDoc* doc);
 
