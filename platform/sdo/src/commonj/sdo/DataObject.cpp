@@ -241,9 +241,12 @@ Place DataObjectImpl::placeByPath(std::string_view path, Mode mode, const Scalar
         pathNotFound(path, "type " + cur->type->qualifiedName() + " has no value of its own");
     }
     for (;;) {
-        size_t slash = rest.find('/');
+        size_t slash = 0;
+        while (slash < rest.size() && rest[slash] != '/') {
+            ++slash;
+        }
         std::string_view step = rest.substr(0, slash);
-        bool last = slash == std::string_view::npos;
+        bool last = slash == rest.size();
         rest = last ? std::string_view() : rest.substr(slash + 1);
         if (step == "..") {
             if (!cur->container) {

@@ -140,8 +140,6 @@ public:
             char c = *end;
             if (c == '/' || c == '[' || c == '.' || c == '@') {
                 plain = false;
-                end += std::strlen(end);
-                break;
             }
         }
         std::string_view view(path, static_cast<size_t>(end - path));
