@@ -358,3 +358,22 @@ TEST(XmlDocuments, BinaryValuesInBase64AndHexadecimal) {
     xml->load("<b:blob xmlns:b='urn:bin'><data>not*base64</data></b:blob>");
     EXPECT_EQ(1u, xml->getErrorCount());
 }
+
+TEST(XmlDocuments, AnyTypeElementsHoldOpenObjects) {
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    xsd->define("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:a'>"
+                "<xs:element name='w'><xs:complexType><xs:sequence>"
+                "<xs:element name='any' type='xs:anyType'/><xs:element name='untyped'/>"
+                "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    XMLHelperPtr xml = HelperProvider::getXMLHelper(xsd->getDataFactory());
+    DataObjectPtr w =
+        xml->load("<a:w xmlns:a='urn:a'><any><x>1</x>text</any><untyped k='v'/></a:w>")
+            ->getRootDataObject();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(0u, xml->getErrorCount());
+    EXPECT_EQ(Type::OpenDataObjectType, w->getDataObject("any")->getTypeEnum());
+    EXPECT_EQ("v", w->getString("untyped/k"));
+    std::string saved = xml->save(w, "urn:a", "w", -1);
+    EXPECT_EQ(std::string::npos, saved.find("xsi:type")) << saved;
+    EXPECT_EQ("", difference(w, xml->load(saved)->getRootDataObject())) << saved;
+}

@@ -869,7 +869,8 @@ struct XMLTreeMapping::State {
                     uri = &memberUri;
                     name = &memberName;
                 } else {
-                    needsXsiType = !(property.isOpenContent() && valueType.equals(*openType));
+                    // An open object loads as one wherever nothing declares a type.
+                    needsXsiType = !valueType.equals(*openType);
                 }
             }
         }
