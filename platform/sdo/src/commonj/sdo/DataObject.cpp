@@ -933,6 +933,10 @@ const Property& DataObject::getProperty(const char* path) const {
     return *at.property;
 }
 
+const Property& DataObject::getProperty(const std::string& path) const {
+    return getProperty(path.c_str());
+}
+
 const Property& DataObject::getProperty(unsigned int propertyIndex) const {
     return *impl(this)->place(propertyIndex).property;
 }

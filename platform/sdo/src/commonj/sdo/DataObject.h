@@ -83,6 +83,7 @@ public:
     unsigned int getPropertyIndex(const Property& property) const;
     /// The property a path leads to (its last step); throws as the getters do.
     const Property& getProperty(const char* path) const;
+    const Property& getProperty(const std::string& path) const;
     const Property& getProperty(unsigned int propertyIndex) const;
 
     /// On an open type: returns the instance property of that name, adding an open-content
