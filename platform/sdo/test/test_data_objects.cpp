@@ -390,6 +390,9 @@ TEST_F(DataObjectTest, OpenTypesAcceptUndeclaredProperties) {
     EXPECT_EQ(ret.getProperty().getTypeEnum(), Type::LongType);
     EXPECT_EQ(ret.getLong(1), 42);
 
+    factory->addPropertyToType(kUri, "Open", "any", kSdo, "DataObject");
+    EXPECT_EQ(o->createDataObject("any")->getTypeEnum(), Type::OpenDataObjectType);
+
     // A property of another type (e.g. a global element) becomes open content.
     factory->addType(kUri, "RootType");
     const Property& global =

@@ -816,7 +816,11 @@ DataObjectPtr DataObjectImpl::createDataObject(const Place& at) {
                                    at.property->type->qualifiedName() + " is a data type"));
     }
     const PropertyImpl& p = *at.property;
-    DataObjectPtr child = p.type->factory->create(*p.type);
+    // The built-in DataObject type stands for "any object": the child is an open one.
+    const TypeImpl& type = p.type->builtinEnum == Type::DataObjectType
+                               ? p.type->factory->openDataObjectType()
+                               : *p.type;
+    DataObjectPtr child = type.factory->create(type);
     Scalar value = objectScalar(child);
     if (at.listIndex >= 0) {
         set(at, value);

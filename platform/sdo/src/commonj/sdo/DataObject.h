@@ -117,7 +117,8 @@ public:
     DataObjectList& getList(const Property& property);
 
     /// Creates an object of the property's type and sets it (single-valued) or appends it
-    /// (many-valued); returns it.
+    /// (many-valued); returns it. For a property of the built-in type DataObject the child is
+    /// an OpenDataObject.
     DataObjectPtr createDataObject(const char* path);
     DataObjectPtr createDataObject(const std::string& path);
     DataObjectPtr createDataObject(unsigned int propertyIndex);
