@@ -390,6 +390,8 @@ TEST_F(ComponentTest, ServiceProxyCallsThroughTheWrapper) {
 }
 
 TEST_F(ComponentTest, CallsFromSeveralThreadsAtOnce) {
+    // The runtime is created on one thread, before the calls.
+    SCARuntime::getInstance();
     auto stateless = kindsComponent("Stateless");
     auto composite = kindsComponent("Composite", "composite");
     CPPServiceProxy statelessProxy(stateless->service());

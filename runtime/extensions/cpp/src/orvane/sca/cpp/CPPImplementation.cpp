@@ -25,11 +25,25 @@ CPPImplementation::~CPPImplementation() = default;
 void CPPImplementation::initializeComponent(model::Component* component) {
     TraceScope trace("CPPImplementation::initializeComponent");
     ComponentType::initializeComponent(component);
-    for (const auto& entry : component->getServices()) {
-        entry.second->setBinding(new CPPServiceBinding(entry.second));
-    }
-    for (const auto& entry : component->getReferences()) {
-        entry.second->setBinding(new CPPReferenceBinding(entry.second));
+    try {
+        for (const auto& entry : component->getServices()) {
+            entry.second->setBinding(new CPPServiceBinding(entry.second));
+        }
+        for (const auto& entry : component->getReferences()) {
+            entry.second->setBinding(new CPPReferenceBinding(entry.second));
+        }
+    } catch (...) {
+        // The component's construction fails with this exception, which leaves nobody to own
+        // the services and references it was given.
+        for (const auto& entry : component->getServices()) {
+            delete entry.second->getBinding();
+            delete entry.second;
+        }
+        for (const auto& entry : component->getReferences()) {
+            delete entry.second->getBinding();
+            delete entry.second;
+        }
+        throw;
     }
 }
 
