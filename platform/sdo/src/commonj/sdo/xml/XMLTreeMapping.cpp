@@ -613,13 +613,6 @@ struct XMLTreeMapping::State {
         return nullptr;
     }
 
-    // Gives an open-content property the XML description it came with.
-    static void describeOpenProperty(const Property& property, const PropertyXMLInfo& info) {
-        // Open-content properties belong to their object and are created just before this
-        // call; their XML information is plain data that the core leaves to the mapping.
-        const_cast<PropertyXMLInfo&>(property.getXMLInfo()) = info;
-    }
-
     void loadOpenElement(DataObject& parent, const xmlNode* element) {
         const char* uri = namespaceOf(element->ns);
         std::string local = nameOf(element);
@@ -630,14 +623,6 @@ struct XMLTreeMapping::State {
             const Type& propertyType = global         ? global->getType()
                                        : explicitType ? *explicitType
                                                       : *openType;
-            try {
-                property = &parent.defineOpenProperty(local, propertyType,
-                                                      global ? global->isMany() : true,
-                                                      !holdsText(propertyType));
-            } catch (const SDORuntimeException& e) {
-                error("Open content <" + local + "> skipped: " + e.getMessageText());
-                return;
-            }
             PropertyXMLInfo info;
             if (global) {
                 info = global->getXMLInfo();
@@ -645,7 +630,14 @@ struct XMLTreeMapping::State {
             }
             info.kind = PropertyXMLInfo::Element;
             info.namespaceURI = uri;
-            describeOpenProperty(*property, info);
+            try {
+                property = &parent.defineOpenProperty(local, propertyType,
+                                                      global ? global->isMany() : true,
+                                                      !holdsText(propertyType), info);
+            } catch (const SDORuntimeException& e) {
+                error("Open content <" + local + "> skipped: " + e.getMessageText());
+                return;
+            }
         } else if (!property->isMany() && parent.isSet(*property)) {
             error("Repeated element <" + local + "> skipped");
             return;
@@ -701,19 +693,18 @@ struct XMLTreeMapping::State {
         if (!property) {
             const Property* global = *uri ? globalProperty(uri, local) : nullptr;
             const Type& propertyType = global ? global->getType() : *stringType;
-            try {
-                property = &object.defineOpenProperty(local, propertyType, false, false);
-            } catch (const SDORuntimeException& e) {
-                error("Open attribute " + local + " skipped: " + e.getMessageText());
-                return;
-            }
             PropertyXMLInfo info;
             if (global) {
                 info = global->getXMLInfo();
             }
             info.kind = PropertyXMLInfo::Attribute;
             info.namespaceURI = uri;
-            describeOpenProperty(*property, info);
+            try {
+                property = &object.defineOpenProperty(local, propertyType, false, false, info);
+            } catch (const SDORuntimeException& e) {
+                error("Open attribute " + local + " skipped: " + e.getMessageText());
+                return;
+            }
         }
         setText(object, *property, text, element);
     }
