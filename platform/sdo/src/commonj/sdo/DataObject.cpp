@@ -72,6 +72,14 @@ Scalar objectScalar(const DataObjectPtr& value) {
     return s;
 }
 
+// What createDataObject writes, for an undeclared name on an open type: a new open object.
+constexpr Scalar newObjectScalar() {
+    Scalar s;
+    s.kind = Kind::DataObject;
+    return s;
+}
+constexpr Scalar kNewObject = newObjectScalar();
+
 } // namespace
 
 Type::Types builtinKindOf(Kind kind) {
@@ -1021,12 +1029,11 @@ COMMONJ_SDO_BY_ADDRESS(unsigned int, getLength, const, Mode::Read, return o->get
 #define COMMONJ_SDO_CREATE(ADDRESS, PLACE)                                                         \
     DataObjectPtr DataObject::createDataObject(ADDRESS) {                                          \
         DataObjectImpl* o = impl(this);                                                            \
-        Scalar intent = objectScalar(DataObjectPtr());                                             \
-        (void)intent;                                                                              \
         return o->createDataObject(PLACE);                                                         \
     }
-COMMONJ_SDO_CREATE(const char* path, o->place(pathOf(path), Mode::Write, &intent))
-COMMONJ_SDO_CREATE(const std::string& path, o->place(std::string_view(path), Mode::Write, &intent))
+COMMONJ_SDO_CREATE(const char* path, o->place(pathOf(path), Mode::Write, &kNewObject))
+COMMONJ_SDO_CREATE(const std::string& path,
+                   o->place(std::string_view(path), Mode::Write, &kNewObject))
 COMMONJ_SDO_CREATE(unsigned int propertyIndex, o->place(propertyIndex))
 COMMONJ_SDO_CREATE(const Property& property, o->place(property, Mode::Write))
 #undef COMMONJ_SDO_CREATE
