@@ -77,8 +77,7 @@ void defineWsdlVocabulary(const XSDHelperPtr& xsd) {
     f->addPropertyToType(WSDL, "tPort", "name", SDO, "String");
     f->addPropertyToType(WSDL, "tPort", "binding", SDO, "URI");
 
-    for (const char* name :
-         {"RootType", "tAddress", "tBinding", "tBody", "tOperation", "tStyleChoice", "useChoice"}) {
+    for (const char* name : {"RootType", "tAddress", "tBinding", "tBody", "tOperation"}) {
         f->addType(SOAP, name);
     }
     for (const char* name : {"address", "binding", "operation", "body"}) {
@@ -90,12 +89,16 @@ void defineWsdlVocabulary(const XSDHelperPtr& xsd) {
     }
     f->addPropertyToType(SOAP, "tAddress", "location", SDO, "URI");
     f->addPropertyToType(SOAP, "tBinding", "transport", SDO, "URI");
-    // The runtime's vocabulary types style and use by String-derived types that are not
-    // data types; values of such types need the core to store text for them, so String here.
-    f->addPropertyToType(SOAP, "tBinding", "style", SDO, "String");
-    f->addPropertyToType(SOAP, "tBody", "use", SDO, "String");
+    // The style and use choices are data types deriving from String, as in the runtime's
+    // vocabulary, so that their texts are kept.
+    f->addType(SOAP, "tStyleChoice", false, false, false, true);
+    f->addType(SOAP, "useChoice", false, false, false, true);
+    f->setBaseType(SOAP, "tStyleChoice", SDO, "String");
+    f->setBaseType(SOAP, "useChoice", SDO, "String");
+    f->addPropertyToType(SOAP, "tBinding", "style", SOAP, "tStyleChoice");
+    f->addPropertyToType(SOAP, "tBody", "use", SOAP, "useChoice");
     f->addPropertyToType(SOAP, "tOperation", "soapAction", SDO, "URI");
-    f->addPropertyToType(SOAP, "tOperation", "style", SDO, "String");
+    f->addPropertyToType(SOAP, "tOperation", "style", SOAP, "tStyleChoice");
 }
 
 } // namespace
