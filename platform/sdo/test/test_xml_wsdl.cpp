@@ -140,3 +140,36 @@ TEST(XmlWsdl, ExtensionElementsAndQualifiedPartsThroughTheVocabulary) {
     DataObjectPtr again = xml->load(saved)->getRootDataObject();
     EXPECT_EQ("", difference(definitions, again)) << saved;
 }
+
+TEST(XmlWsdl, Soap12ExtensionElementsAreTypedOnlyWhenTheirRootTypeDeclaresThem) {
+    const char* SOAP12 = "http://schemas.xmlsoap.org/wsdl/soap12/";
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    defineWsdlVocabulary(xsd);
+    DataFactoryPtr f = xsd->getDataFactory();
+    f->addType(SOAP12, "RootType");
+    f->addType(SOAP12, "tExtensibilityElementOpenAttrs", false, true);
+    f->setBaseType(SOAP12, "tExtensibilityElementOpenAttrs", WSDL, "tExtensibilityElement");
+    f->addType(SOAP12, "tOperation");
+    f->setBaseType(SOAP12, "tOperation", SOAP12, "tExtensibilityElementOpenAttrs");
+    XMLHelperPtr xml = HelperProvider::getXMLHelper(f);
+    const std::string wsdl = "<wsdl:definitions xmlns:wsdl='http://schemas.xmlsoap.org/wsdl/' "
+                             "xmlns:s12='http://schemas.xmlsoap.org/wsdl/soap12/'>"
+                             "<wsdl:binding name='b'><wsdl:operation name='add'>"
+                             "<s12:operation soapAction='urn:add' style='document'/>"
+                             "</wsdl:operation></wsdl:binding></wsdl:definitions>";
+
+    // Without a RootType property the element is an open object, listed, of no SOAP 1.2 type.
+    DataObjectPtr open =
+        xml->load(wsdl)->getRootDataObject()->getDataObject("binding[1]/operation[1]");
+    EXPECT_EQ(Type::OpenDataObjectType, open->getInstanceProperty("operation").getTypeEnum());
+    EXPECT_EQ("urn:add", open->getString("operation[1]/soapAction"));
+
+    // Declared in the namespace's RootType, it gets its type; its attributes are open content.
+    f->addPropertyToType(SOAP12, "RootType", "operation", SOAP12, "tOperation");
+    XMLHelperPtr typed = HelperProvider::getXMLHelper(f);
+    DataObjectPtr operation =
+        typed->load(wsdl)->getRootDataObject()->getDataObject("binding[1]/operation[1]");
+    EXPECT_STREQ(SOAP12, operation->getDataObject("operation")->getType().getURI());
+    EXPECT_EQ("urn:add", operation->getString("operation/soapAction"));
+    EXPECT_EQ("document", operation->getString("operation/style"));
+}
