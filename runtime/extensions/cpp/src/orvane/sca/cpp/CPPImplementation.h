@@ -4,6 +4,7 @@
 
 #include "orvane/sca/model/ComponentType.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,8 @@ namespace cpp {
 struct CompositeScopeInstance {
     std::once_flag created;
     void* instance = nullptr;
+    // Set once the instance exists, so that later calls skip the once_flag.
+    std::atomic<void*> ready{nullptr};
 };
 
 class CPPImplementation : public model::ComponentType {

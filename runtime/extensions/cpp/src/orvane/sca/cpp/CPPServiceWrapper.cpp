@@ -115,7 +115,13 @@ void* CPPServiceWrapper::getImplementation() {
         return newImplementation();
     }
     CompositeScopeInstance& shared = *compositeInstance;
-    std::call_once(shared.created, [this, &shared] { shared.instance = newImplementation(); });
+    if (void* instance = shared.ready.load(std::memory_order_acquire)) {
+        return instance;
+    }
+    std::call_once(shared.created, [this, &shared] {
+        shared.instance = newImplementation();
+        shared.ready.store(shared.instance, std::memory_order_release);
+    });
     return shared.instance;
 }
 
@@ -130,6 +136,7 @@ void CPPServiceWrapper::disposeCompositeInstance() {
         compositeInstance->instance != nullptr) {
         deleteImplementation(compositeInstance->instance);
         compositeInstance->instance = nullptr;
+        compositeInstance->ready.store(nullptr);
     }
     compositeInstance.reset();
 }

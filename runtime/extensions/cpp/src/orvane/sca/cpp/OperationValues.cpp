@@ -75,6 +75,50 @@ Value dataValue(const DataObjectPtr* data) {
     return value;
 }
 
+// The type code under which a C++ type travels unchanged, or PARAM_NONE.
+template <class T>
+constexpr Operation::ParameterType exactCode() {
+    if constexpr (std::is_same<T, bool>::value) {
+        return Operation::PARAM_BOOL;
+    } else if constexpr (std::is_same<T, short>::value) {
+        return Operation::PARAM_SHORT;
+    } else if constexpr (std::is_same<T, int>::value) {
+        return Operation::PARAM_INT;
+    } else if constexpr (std::is_same<T, long>::value) {
+        return Operation::PARAM_LONG;
+    } else if constexpr (std::is_same<T, unsigned short>::value) {
+        return Operation::PARAM_USHORT;
+    } else if constexpr (std::is_same<T, unsigned int>::value) {
+        return Operation::PARAM_UINT;
+    } else if constexpr (std::is_same<T, unsigned long>::value) {
+        return Operation::PARAM_ULONG;
+    } else if constexpr (std::is_same<T, float>::value) {
+        return Operation::PARAM_FLOAT;
+    } else if constexpr (std::is_same<T, double>::value) {
+        return Operation::PARAM_DOUBLE;
+    } else if constexpr (std::is_same<T, long double>::value) {
+        return Operation::PARAM_LONGDOUBLE;
+    } else if constexpr (std::is_same<T, char>::value) {
+        return Operation::PARAM_CHAR;
+    } else if constexpr (std::is_same<T, const char*>::value) {
+        return Operation::PARAM_CSTRING;
+    } else if constexpr (std::is_same<T, std::string>::value) {
+        return Operation::PARAM_STRING;
+    } else {
+        return Operation::PARAM_NONE;
+    }
+}
+
+// Copies a value that travels under its own code; false when the code differs.
+template <class T>
+bool readExact(void* slot, Operation::ParameterType type, T& value) {
+    if (slot == nullptr || type != exactCode<T>() || exactCode<T>() == Operation::PARAM_NONE) {
+        return false;
+    }
+    value = *static_cast<T*>(slot);
+    return true;
+}
+
 Value view(void* slot, Operation::ParameterType type) {
     if (slot == nullptr) {
         return Value();
@@ -387,21 +431,28 @@ const char* codeName(Operation::ParameterType type) {
 template <class T>
 void readParameterAs(const Operation& operation, unsigned int index, T& value,
                      const char* parameterName, const char* typeName) {
-    const std::string position = std::to_string(index + 1);
+    auto where = [&] {
+        return "Operation " + operation.getName() + ": parameter " + std::to_string(index + 1) +
+               " (" + parameterName + ")";
+    };
     if (index >= operation.getNParms()) {
-        throwFailure("Operation " + operation.getName() + ": parameter " + position + " (" +
-                     parameterName + ") is missing");
+        throwFailure(where() + " is missing");
     }
     const Operation::ParameterType type = operation.getParameterType(index);
+    if (readExact(operation.getParameterValue(index), type, value)) {
+        return;
+    }
     if (!convert(view(operation.getParameterValue(index), type), value)) {
-        throwFailure("Operation " + operation.getName() + ": parameter " + position + " (" +
-                     parameterName + ") of type " + codeName(type) + " cannot be converted to " +
+        throwFailure(where() + " of type " + codeName(type) + " cannot be converted to " +
                      typeName);
     }
 }
 
 template <class T>
 void readResultAs(const Operation& operation, T& value, const char* typeName) {
+    if (readExact(operation.getReturnValue(), operation.getReturnType(), value)) {
+        return;
+    }
     const Value result = view(operation.getReturnValue(), operation.getReturnType());
     if (result.kind == Value::None) {
         throwFailure("Operation " + operation.getName() + " returned no value");
@@ -415,6 +466,11 @@ void readResultAs(const Operation& operation, T& value, const char* typeName) {
 // Sets the result: through the caller's slot when it takes it, else in storage of this thread.
 template <class Storage>
 void setResultAs(Operation& operation, const Value& value, const Storage& stored) {
+    if (operation.getReturnValue() != nullptr &&
+        operation.getReturnType() == exactCode<Storage>()) {
+        *static_cast<Storage*>(operation.getReturnValue()) = stored;
+        return;
+    }
     switch (writeSlot(operation, value)) {
     case Written::Yes:
         return;
