@@ -98,6 +98,25 @@ TEST_F(ApplicationTest, ComponentReachesItsReferencesAndProperties) {
     EXPECT_EQ(caller->countServices("nothing"), -1);
 }
 
+TEST_F(ApplicationTest, ContextCopiedDuringAnInvocationOutlivesIt) {
+    loadApplication();
+    SCARuntime* runtime = SCARuntime::getInstance();
+    auto* application = static_cast<model::Composite*>(runtime->getDefaultComponent()->getType());
+    model::Component* caller = application->findComponent("Caller");
+    ASSERT_NE(caller, nullptr);
+
+    runtime->setCurrentComponent(caller);
+    osoa::sca::ComponentContext copy(nullptr);
+    {
+        osoa::sca::ComponentContext context = osoa::sca::ComponentContext::getCurrent();
+        copy = context;
+    }
+    runtime->unsetCurrentComponent();
+    EXPECT_STREQ(copy.getProperties()->getCString("label"), "caller label");
+    EXPECT_EQ(static_cast<Kinds*>(copy.getService("kinds"))->next(), 1);
+    EXPECT_TRUE(copy.getDataFactory());
+}
+
 TEST_F(ApplicationTest, ExceptionReachesTheClientAndTheCurrentComponentIsRestored) {
     loadApplication();
     osoa::sca::CompositeContext context = osoa::sca::CompositeContext::getCurrent();

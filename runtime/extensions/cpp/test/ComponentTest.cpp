@@ -432,6 +432,7 @@ TEST_F(ComponentTest, FactoryMissingDiffersFromFactoryReturningNull) {
         HandBuiltComponent component("Hand", root, "HandWritten", "Hand.h", "Hand", "", {service},
                                      "Hand.h");
     };
+    test::CapturedLog log(1);
     try {
         build("nullService");
         ADD_FAILURE() << "no exception";
@@ -447,6 +448,12 @@ TEST_F(ComponentTest, FactoryMissingDiffersFromFactoryReturningNull) {
         EXPECT_EQ(std::string(e.getMessageText()),
                   "Unable to locate Hand_missingService_Wrapper_Factory in library " + path);
     }
+    EXPECT_TRUE(log.contains("1:CPPServiceWrapper::getServiceWrapper: Factory method "
+                             "Hand_nullService_Wrapper_Factory in library " +
+                             path + " returned null"));
+    EXPECT_TRUE(log.contains("1:CPPServiceWrapper::getServiceWrapper: Unable to locate "
+                             "Hand_missingService_Wrapper_Factory in library " +
+                             path));
 }
 
 TEST_F(ComponentTest, ProxyFactoriesAndTheOptionalDestructor) {
@@ -488,6 +495,11 @@ TEST_F(ComponentTest, MissingLibraryAndMissingImplementation) {
                   std::string::npos)
             << e.getMessageText();
     }
+
+    // Without services nothing is loaded, so the missing library goes unnoticed.
+    HandBuiltComponent nothingToLoad("Empty", componentsRoot, "lib/NoSuchLibrary", "KindsImpl.h",
+                                     "KindsImpl", "", {}, "Kinds.h");
+    EXPECT_TRUE(nothingToLoad.component->getServices().empty());
 
     model::Composite composite("hand", componentsRoot);
     CPPInterface interface("Kinds.h", "Kinds", true);

@@ -3,11 +3,14 @@
 #define ORVANE_SCA_CPP_TEST_CPPTESTSUPPORT_H
 
 #include "orvane/sca/core/SCARuntime.h"
+#include "orvane/sca/util/LogWriter.h"
+#include "orvane/sca/util/Logger.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -34,6 +37,47 @@ public:
 #endif
     ModelAllocations(const ModelAllocations&) = delete;
     ModelAllocations& operator=(const ModelAllocations&) = delete;
+};
+
+// Keeps the "level:message" of every line logged while it lives; restores the level and a
+// default writer afterwards.
+class CapturedLog {
+public:
+    explicit CapturedLog(int level) : savedLevel(Logger::loggingLevel) {
+        Logger::setLogWriter(new Writer(lines));
+        Logger::setLogging(level);
+    }
+    ~CapturedLog() {
+        Logger::setLogging(savedLevel);
+        Logger::setLogWriter(nullptr);
+    }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
+    bool contains(const std::string& line) const {
+        for (const std::string& logged : lines) {
+            if (logged == line) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    class Writer : public LogWriter {
+    public:
+        explicit Writer(std::vector<std::string>& lines) : lines(lines) {}
+        void log(int level, const char* message) override {
+            lines.push_back(std::to_string(level) + ":" + message);
+        }
+
+    private:
+        std::vector<std::string>& lines;
+    };
+
+    int savedLevel;
 };
 
 // Each test gets a runtime over the staged installation and the test application, released
