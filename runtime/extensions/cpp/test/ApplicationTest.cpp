@@ -203,6 +203,20 @@ TEST_F(ApplicationTest, LocatingServicesOfOtherKinds) {
     }
 }
 
+TEST_F(ApplicationTest, MissingComponentLibraryFailsTheLoad) {
+    setenv("ORVANE_SCACPP_ROOT", ORVANE_CPP_TEST_DATA "/missinglib", 1);
+    setenv("ORVANE_SCACPP_COMPONENT", "Missing", 1);
+    test::ModelAllocations allocations;
+    try {
+        osoa::sca::CompositeContext::getCurrent();
+        ADD_FAILURE() << "no exception";
+    } catch (const SystemConfigurationException& e) {
+        const std::string message = e.getMessageText();
+        EXPECT_EQ(message.find("Unable to load library: "), 0u) << message;
+        EXPECT_NE(message.find("NoSuchLibrary"), std::string::npos) << message;
+    }
+}
+
 TEST_F(ApplicationTest, GeneratorRefusesUnsupportedTypes) {
     const CommandResult result =
         run(std::string(ORVANE_CPP_TEST_PYTHON) + " " + ORVANE_CPP_TEST_GENERATOR +
