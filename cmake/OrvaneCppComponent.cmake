@@ -81,9 +81,12 @@ function(orvane_add_cpp_component target)
       list(APPEND generator_depends ${ORVANE_CPP_LIBRARY_TARGET})
     endif()
   endif()
+  # The depfile lists every header the generator parsed, included ones too.
   add_custom_command(OUTPUT ${generated}
-    COMMAND ${generator} --library ${ARG_LIBRARY} -o ${generated_dir} ${include_args} ${composite_dir}
+    COMMAND ${generator} --library ${ARG_LIBRARY} -o ${generated_dir}
+            --depfile ${generated_dir}/glue.d ${include_args} ${composite_dir}
     DEPENDS ${generator_depends}
+    DEPFILE ${generated_dir}/glue.d
     COMMENT "orvane-cppgen: glue of ${ARG_LIBRARY} in ${composite_name}" VERBATIM)
 
   add_library(${target} MODULE ${ARG_SOURCES} ${generated})
