@@ -29,8 +29,9 @@ struct CompositeScopeInstance;
 class CPPServiceWrapper : public ServiceWrapper {
 public:
     // Loads the component's library (root of its composite + "/" + library) and returns a new
-    // wrapper from its factory <headerStem>_<service>_Wrapper_Factory; the caller owns it, and
-    // the wrapper keeps the library loaded. Throws ServiceNotFoundException "Component " + name
+    // wrapper from its factory <headerStem>_<service>_Wrapper_Factory, which keeps the library
+    // loaded; the caller owns it and releases it with destroy(). Throws ServiceNotFoundException
+    // "Component " + name
     // + " has no implementation defined", "Unable to locate <factory> in library <path>" or
     // "Factory method <factory> in library <path> returned null"; a library that cannot be
     // loaded gives the SystemConfigurationException of Library.
