@@ -29,6 +29,47 @@ void orphan(DataObjectImpl* owner, const DataObjectPtr& object) {
     }
 }
 
+void checkWritable(const PropertyImpl& p) {
+    if (p.readOnly) {
+        throw SDOUnsupportedOperationException("Property " + p.name + " of type " +
+                                               p.containingType->qualifiedName() + " is read-only");
+    }
+}
+
+// The data object a value for a list of data objects holds; throws when the value is none.
+DataObjectImpl* objectOf(const Scalar& value, const PropertyImpl& p) {
+    if (value.kind != Kind::DataObject) {
+        std::string unused;
+        convert(value, Kind::DataObject, Type::DataObjectType, unused, &p);
+    }
+    return DataObjectImpl::of(value.object);
+}
+
+// Makes the list's owner the container of child when the property is a containment. A child
+// already in this list leaves its old place first, and index moves with the items after it.
+void adopt(DataObjectListImpl& list, DataObjectImpl* child, size_t& index) {
+    const PropertyImpl& p = *list.property;
+    if (!p.containment || !child) {
+        return;
+    }
+    list.owner->checkNoCycle(child);
+    if (child->container == list.owner && child->containmentProperty == &p) {
+        for (size_t j = 0; j < list.items.size(); ++j) {
+            if (list.items[j].object.get() == child) {
+                list.removeAt(j);
+                if (j < index) {
+                    --index;
+                }
+                break;
+            }
+        }
+    } else {
+        child->detach();
+    }
+    child->container = list.owner;
+    child->containmentProperty = &p;
+}
+
 } // namespace
 
 DataObjectListImpl::~DataObjectListImpl() {
@@ -65,38 +106,14 @@ void DataObjectListImpl::settleType(const Scalar& value) {
 
 void DataObjectListImpl::insertAt(size_t index, const Scalar& value) {
     const PropertyImpl& p = *property;
-    if (p.readOnly) {
-        throw SDOUnsupportedOperationException("Property " + p.name + " of type " +
-                                               p.containingType->qualifiedName() + " is read-only");
-    }
+    checkWritable(p);
     check(index, true);
     settleType(value);
     Value v;
     if (storageOf(p) == Kind::DataObject) {
-        if (value.kind != Kind::DataObject) {
-            std::string unused;
-            convert(value, Kind::DataObject, Type::DataObjectType, unused, &p);
-        }
-        auto* child = DataObjectImpl::of(value.object);
+        auto* child = objectOf(value, p);
         DataObjectPtr keep(child);
-        if (p.containment && child) {
-            owner->checkNoCycle(child);
-            if (child->container == owner && child->containmentProperty == &p) {
-                for (size_t j = 0; j < items.size(); ++j) {
-                    if (items[j].object.get() == child) {
-                        removeAt(j);
-                        if (j < index) {
-                            --index;
-                        }
-                        break;
-                    }
-                }
-            } else {
-                child->detach();
-            }
-            child->container = owner;
-            child->containmentProperty = &p;
-        }
+        adopt(*this, child, index);
         v.object = keep;
         v.isSet = true;
     } else {
@@ -110,42 +127,18 @@ void DataObjectListImpl::insertAt(size_t index, const Scalar& value) {
 
 void DataObjectListImpl::setAt(size_t index, const Scalar& value) {
     const PropertyImpl& p = *property;
-    if (p.readOnly) {
-        throw SDOUnsupportedOperationException("Property " + p.name + " of type " +
-                                               p.containingType->qualifiedName() + " is read-only");
-    }
+    checkWritable(p);
     check(index);
     if (storageOf(p) != Kind::DataObject) {
         store(items[index], storageOf(p), typeEnumOf(p), value, &p);
         return;
     }
-    if (value.kind != Kind::DataObject) {
-        std::string unused;
-        convert(value, Kind::DataObject, Type::DataObjectType, unused, &p);
-    }
-    auto* child = DataObjectImpl::of(value.object);
+    auto* child = objectOf(value, p);
     if (items[index].object.get() == child) {
         return;
     }
     DataObjectPtr keep(child);
-    if (p.containment && child) {
-        owner->checkNoCycle(child);
-        if (child->container == owner && child->containmentProperty == &p) {
-            for (size_t j = 0; j < items.size(); ++j) {
-                if (items[j].object.get() == child) {
-                    removeAt(j);
-                    if (j < index) {
-                        --index;
-                    }
-                    break;
-                }
-            }
-        } else {
-            child->detach();
-        }
-        child->container = owner;
-        child->containmentProperty = &p;
-    }
+    adopt(*this, child, index);
     DataObjectPtr old = std::move(items[index].object);
     items[index].object = keep;
     orphan(owner, old);
