@@ -15,6 +15,27 @@ namespace {
 using GetInstance = int (*)(void**, const ostrak_env_t*);
 using RemoveInstance = int (*)(void*, const ostrak_env_t*);
 
+// Opens the library at path and has its ostrak_get_instance make an instance, named `what` in
+// the reason kept in why when that fails.
+bool instantiate(const ostrak_env_t* env, ostrak::Library& library, const std::string& path,
+                 const char* what, void*& instance, RemoveInstance& remove, std::string& why) {
+    if (!library.open(path)) {
+        why = library.error();
+        return false;
+    }
+    auto get = reinterpret_cast<GetInstance>(library.symbol("ostrak_get_instance"));
+    remove = reinterpret_cast<RemoveInstance>(library.symbol("ostrak_remove_instance"));
+    if (get == nullptr || remove == nullptr) {
+        why = library.error();
+        return false;
+    }
+    if (get(&instance, env) != OSTRAK_SUCCESS || instance == nullptr) {
+        why = std::string("ostrak_get_instance made no ") + what;
+        return false;
+    }
+    return true;
+}
+
 // Loads a service's library and makes its skeleton; a failure is kept as the service's
 // load error, so requests to it get a fault that says why.
 void loadServiceLibrary(const ostrak_env_t* env, ostrak_svc_t* svc,
@@ -25,15 +46,11 @@ void loadServiceLibrary(const ostrak_env_t* env, ostrak_svc_t* svc,
         svc->load_error = "the library of service " + svc->name + " cannot be loaded: " + why;
         OSTRAK_LOG_ERROR(env, "%s", svc->load_error.c_str());
     };
-    if (!library->open(path))
-        return fail(library->error());
-    auto get = reinterpret_cast<GetInstance>(library->symbol("ostrak_get_instance"));
-    auto remove = reinterpret_cast<RemoveInstance>(library->symbol("ostrak_remove_instance"));
-    if (get == nullptr || remove == nullptr)
-        return fail(library->error());
     void* instance = nullptr;
-    if (get(&instance, env) != OSTRAK_SUCCESS || instance == nullptr)
-        return fail("ostrak_get_instance made no skeleton");
+    RemoveInstance remove = nullptr;
+    std::string reason;
+    if (!instantiate(env, *library, path, "skeleton", instance, remove, reason))
+        return fail(reason);
     auto* skeleton = static_cast<ostrak_svc_skeleton_t*>(instance);
     const ostrak_svc_skeleton_ops_t* ops = skeleton->ops;
     if (ops == nullptr || ops->invoke == nullptr) {
@@ -88,15 +105,11 @@ void loadModule(const ostrak_env_t* env, ostrak_conf_t* conf,
         OSTRAK_LOG_ERROR(env, "module %s cannot be loaded: %s", descriptor.name.c_str(),
                          why.c_str());
     };
-    if (!library->open(path))
-        return fail(library->error());
-    auto get = reinterpret_cast<GetInstance>(library->symbol("ostrak_get_instance"));
-    auto remove = reinterpret_cast<RemoveInstance>(library->symbol("ostrak_remove_instance"));
-    if (get == nullptr || remove == nullptr)
-        return fail(library->error());
     void* instance = nullptr;
-    if (get(&instance, env) != OSTRAK_SUCCESS || instance == nullptr)
-        return fail("ostrak_get_instance made no module");
+    RemoveInstance remove = nullptr;
+    std::string reason;
+    if (!instantiate(env, *library, path, "module", instance, remove, reason))
+        return fail(reason);
     auto* module = static_cast<ostrak_module_t*>(instance);
     const ostrak_module_ops_t* ops = module->ops;
     if (ops == nullptr || ops->fill_handler_create_func_map == nullptr ||
