@@ -172,29 +172,14 @@ const WSDLOperation& WSDLDefinition::findOperation(const std::string& serviceNam
         }
     }
 
-    const std::string portTypeName = textAt(binding, "type");
-    DataObjectPtr portType = findPortTypeElement(portTypeName);
-    if (!portType) {
-        notFound("PortType", portTypeName);
-    }
-    DataObjectPtr operation = findNamed(portType, "operation", operationName);
-    if (!operation) {
-        notFound("Operation", operationName);
-    }
-    const std::string inputType = findMessageType(operation, "input", operationName);
-    const std::string outputType = findMessageType(operation, "output", operationName);
-
-    WSDLOperation& found = operationMap[key];
-    found.setOperationName(operationName);
+    WSDLOperation found = findPortTypeOperation(textAt(binding, "type"), operationName);
     found.setSoapAction(soapAction);
     found.setEndpoint(endpoint);
     found.setSoapVersion(version);
     found.setDocumentStyle(documentStyle);
     found.setEncoded(encoded);
     found.setWrappedStyle(wrappedStyle);
-    found.setInputType(inputType);
-    found.setOutputType(outputType);
-    return found;
+    return operationMap.emplace(key, found).first->second;
 }
 
 const WSDLOperation& WSDLDefinition::findOperation(const std::string& portTypeName,
@@ -206,6 +191,18 @@ const WSDLOperation& WSDLDefinition::findOperation(const std::string& portTypeNa
     if (cached != operationMap.end()) {
         return cached->second;
     }
+    WSDLOperation found = findPortTypeOperation(portTypeName, operationName);
+    found.setSoapAction(getNamespace() + "#" + operationName);
+    found.setEndpoint("");
+    found.setSoapVersion(WSDLOperation::SOAP11);
+    found.setDocumentStyle(true);
+    found.setWrappedStyle(true);
+    found.setEncoded(false);
+    return operationMap.emplace(key, found).first->second;
+}
+
+WSDLOperation WSDLDefinition::findPortTypeOperation(const std::string& portTypeName,
+                                                    const std::string& operationName) const {
     DataObjectPtr portType = findPortTypeElement(portTypeName);
     if (!portType) {
         notFound("PortType", portTypeName);
@@ -216,16 +213,8 @@ const WSDLOperation& WSDLDefinition::findOperation(const std::string& portTypeNa
     }
     const std::string inputType = findMessageType(operation, "input", operationName);
     const std::string outputType = findMessageType(operation, "output", operationName);
-    const std::string soapAction = getNamespace() + "#" + operationName;
-
-    WSDLOperation& found = operationMap[key];
+    WSDLOperation found;
     found.setOperationName(operationName);
-    found.setSoapAction(soapAction);
-    found.setEndpoint("");
-    found.setSoapVersion(WSDLOperation::SOAP11);
-    found.setDocumentStyle(true);
-    found.setWrappedStyle(true);
-    found.setEncoded(false);
     found.setInputType(inputType);
     found.setOutputType(outputType);
     return found;

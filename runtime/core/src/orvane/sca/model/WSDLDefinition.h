@@ -48,6 +48,11 @@ private:
     commonj::sdo::DataObjectPtr findPortTypeElement(const std::string& qname) const;
     commonj::sdo::DataObjectPtr findMessageElement(const std::string& qname) const;
 
+    // The port type's operation with its name and the element types of its input and output
+    // messages; every other detail is the default. Throws like the public look-ups.
+    WSDLOperation findPortTypeOperation(const std::string& portTypeName,
+                                        const std::string& operationName) const;
+
     // The element type of the first part of the message named at path of the operation.
     std::string findMessageType(commonj::sdo::DataObjectPtr operation, const char* direction,
                                 const std::string& operationName) const;
