@@ -2,7 +2,7 @@
 #include "orvane/sca/util/Files.h"
 #include "orvane/sca/util/Library.h"
 
-#include "../CapturingLogWriter.h"
+#include "CapturingLogWriter.h"
 
 #include "orvane/sca/core/SystemConfigurationException.h"
 

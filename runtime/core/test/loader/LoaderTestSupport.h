@@ -2,6 +2,8 @@
 #ifndef ORVANE_SCA_TEST_LOADERTESTSUPPORT_H
 #define ORVANE_SCA_TEST_LOADERTESTSUPPORT_H
 
+#include "ModelAllocations.h"
+
 #include "orvane/sca/core/SCARuntime.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +11,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace orvane {
 namespace sca {
@@ -59,24 +57,6 @@ private:
         "ORVANE_SCACPP",      "ORVANE_SCACPP_ROOT",      "ORVANE_SCACPP_SYSTEM_ROOT",
         "ORVANE_SCACPP_PATH", "ORVANE_SCACPP_COMPONENT", "ORVANE_SCACPP_DEFAULT_COMPONENT"};
     std::map<std::string, std::string> saved;
-};
-
-// The model is never deleted by design (it lives as long as the runtime and is left behind
-// when the runtime is released); leak checking ignores what is allocated while it is loaded.
-class ModelAllocations {
-public:
-#if defined(__SANITIZE_ADDRESS__)
-    ModelAllocations() {
-        __lsan_disable();
-    }
-    ~ModelAllocations() {
-        __lsan_enable();
-    }
-#else
-    ModelAllocations() {}
-#endif
-    ModelAllocations(const ModelAllocations&) = delete;
-    ModelAllocations& operator=(const ModelAllocations&) = delete;
 };
 
 // Each test starts without a runtime and a clean environment, and releases what it created.

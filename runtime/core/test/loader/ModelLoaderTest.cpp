@@ -2,7 +2,7 @@
 #include "LoaderTestSupport.h"
 #include "TestExtensions.h"
 
-#include "../CapturingLogWriter.h"
+#include "CapturingLogWriter.h"
 
 #include "orvane/sca/core/SystemConfigurationException.h"
 #include "orvane/sca/model/Component.h"

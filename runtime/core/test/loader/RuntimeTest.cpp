@@ -2,7 +2,7 @@
 #include "LoaderTestSupport.h"
 #include "TestExtensions.h"
 
-#include "../CapturingLogWriter.h"
+#include "CapturingLogWriter.h"
 
 #include "orvane/sca/core/OrvaneRuntime.h"
 #include "orvane/sca/core/SCARuntime.h"

@@ -68,5 +68,6 @@ foreach(program core_runtime_test core_loader_test)
     ORVANE_TEST_MODULES="${loader_test_out}/modules"
     ORVANE_TEST_SCRATCH="${loader_test_out}/scratch"
     ORVANE_LOADER_TEST_DATA="${loader_test_dir}/data")
+  target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/runtime/test-support)
   add_dependencies(${program} core_loader_install_tree)
 endforeach()

@@ -2,82 +2,36 @@
 #ifndef ORVANE_SCA_CPP_TEST_CPPTESTSUPPORT_H
 #define ORVANE_SCA_CPP_TEST_CPPTESTSUPPORT_H
 
+#include "CapturingLogWriter.h"
+#include "ModelAllocations.h"
+
 #include "orvane/sca/core/SCARuntime.h"
-#include "orvane/sca/util/LogWriter.h"
-#include "orvane/sca/util/Logger.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-#include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace orvane {
 namespace sca {
 namespace cpp {
 namespace test {
 
-// The loaded model lives as long as the process by design; leak checking ignores what is
-// allocated while it is built.
-class ModelAllocations {
-public:
-#if defined(__SANITIZE_ADDRESS__)
-    ModelAllocations() {
-        __lsan_disable();
-    }
-    ~ModelAllocations() {
-        __lsan_enable();
-    }
-#else
-    ModelAllocations() {}
-#endif
-    ModelAllocations(const ModelAllocations&) = delete;
-    ModelAllocations& operator=(const ModelAllocations&) = delete;
-};
+using ::orvane::sca::test::ModelAllocations;
 
-// Keeps the "level:message" of every line logged while it lives; restores the level and a
-// default writer afterwards.
-class CapturedLog {
+// The shared captured log, asked for lines written as "level:message".
+class CapturedLog : public ::orvane::sca::test::CapturedLog {
 public:
-    explicit CapturedLog(int level) : savedLevel(Logger::loggingLevel) {
-        Logger::setLogWriter(new Writer(lines));
-        Logger::setLogging(level);
-    }
-    ~CapturedLog() {
-        Logger::setLogging(savedLevel);
-        Logger::setLogWriter(nullptr);
-    }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
+    using ::orvane::sca::test::CapturedLog::CapturedLog;
 
     bool contains(const std::string& line) const {
-        for (const std::string& logged : lines) {
-            if (logged == line) {
+        for (const ::orvane::sca::test::LogLine& logged : lines) {
+            if (std::to_string(logged.level) + ":" + logged.message == line) {
                 return true;
             }
         }
         return false;
     }
-
-    std::vector<std::string> lines;
-
-private:
-    class Writer : public LogWriter {
-    public:
-        explicit Writer(std::vector<std::string>& lines) : lines(lines) {}
-        void log(int level, const char* message) override {
-            lines.push_back(std::to_string(level) + ":" + message);
-        }
-
-    private:
-        std::vector<std::string>& lines;
-    };
-
-    int savedLevel;
 };
 
 // Each test gets a runtime over the staged installation and the test application, released
