@@ -148,6 +148,35 @@ TEST(OperationTest, CopiesSharePlainValuesAndKeepTheName) {
     EXPECT_EQ(assigned.getParameterValue(0), &value);
 }
 
+// Past the few parameters a record holds in itself, the list moves to the heap; order, copies
+// and assignment in both directions between short and long lists must survive that.
+TEST(OperationTest, LongParameterListsKeepOrderThroughCopies) {
+    int values[11] = {};
+    Operation longList("long");
+    for (int& value : values) {
+        longList.addParameter(&value);
+    }
+    Operation copy(longList);
+    Operation shortened("short");
+    shortened.addParameter(&values[0]);
+    Operation lengthened = shortened;
+    lengthened = longList;
+    for (const Operation* operation : {&longList, &copy, &lengthened}) {
+        ASSERT_EQ(operation->getNParms(), 11u);
+        for (unsigned int i = 0; i < 11; ++i) {
+            EXPECT_EQ(operation->getParameterValue(i), &values[i]) << i;
+        }
+    }
+    shortened = Operation("none");
+    EXPECT_EQ(shortened.getNParms(), 0u);
+    shortened.addParameter(&values[3]);
+    EXPECT_EQ(shortened.getParameterValue(0), &values[3]);
+    lengthened = shortened;
+    ASSERT_EQ(lengthened.getNParms(), 1u);
+    EXPECT_EQ(lengthened.getParameterValue(0), &values[3]);
+    EXPECT_EQ(lengthened.getParameterValue(1), nullptr);
+}
+
 class AddingWrapper : public ServiceWrapper {
 public:
     AddingWrapper() : ServiceWrapper(nullptr) {}

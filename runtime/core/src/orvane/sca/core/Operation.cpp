@@ -6,6 +6,8 @@
 
 #include "commonj/sdo/DataObject.h"
 
+#include <algorithm>
+
 namespace orvane {
 namespace sca {
 
@@ -38,9 +40,6 @@ const ValueLogTexts valueLogTexts[] = {
 };
 static_assert(sizeof valueLogTexts / sizeof valueLogTexts[0] == Operation::PARAM_DATAOBJECT + 1,
               "one text pair per type code");
-
-// Most calls carry a few parameters: one allocation for them instead of one per growth step.
-constexpr size_t typicalParameterCount = 4;
 
 // The value to store for a supplied pointer: for a data object, a new counted copy.
 void* storedValue(const void* value, Operation::ParameterType type) {
@@ -81,9 +80,17 @@ Operation::~Operation() {
     clean();
 }
 
+void Operation::ParameterList::grow(unsigned int newCapacity) {
+    std::unique_ptr<Parameter[]> grown(new Parameter[newCapacity]);
+    std::copy(slots, slots + count, grown.get());
+    heapSlots = std::move(grown);
+    slots = heapSlots.get();
+    capacity = newCapacity;
+}
+
 void Operation::clean() {
     TraceScope trace("Operation::clean");
-    for (Parameter& parameter : parameters) {
+    for (const Parameter& parameter : parameters) {
         releaseStoredValue(parameter.getValue(), parameter.getType());
     }
     releaseStoredValue(returnValue, returnType);
@@ -98,8 +105,8 @@ void Operation::copy(const Operation& other) {
     name = other.name;
     parameters.reserve(other.parameters.size());
     for (const Parameter& parameter : other.parameters) {
-        parameters.emplace_back(storedValue(parameter.getValue(), parameter.getType()),
-                                parameter.getType());
+        parameters.push_back(
+            Parameter(storedValue(parameter.getValue(), parameter.getType()), parameter.getType()));
     }
     returnValue = storedValue(other.returnValue, other.returnType);
     returnType = other.returnType;
@@ -109,10 +116,7 @@ void Operation::append(const void* value, ParameterType type) {
     if (Logger::loggingLevel >= 4) {
         Logger::log(4, valueLogTexts[type].added);
     }
-    if (parameters.capacity() == 0) {
-        parameters.reserve(typicalParameterCount);
-    }
-    parameters.emplace_back(storedValue(value, type), type);
+    parameters.push_back(Parameter(storedValue(value, type), type));
 }
 
 void Operation::setReturn(const void* value, ParameterType type) {

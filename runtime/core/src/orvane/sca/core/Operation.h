@@ -4,8 +4,9 @@
 
 #include "commonj/sdo/RefCountingPointer.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace orvane {
 namespace sca {
@@ -93,7 +94,7 @@ public:
     void setReturnValue(const std::string* value);
     void setReturnValue(const commonj::sdo::DataObjectPtr* value);
 
-    unsigned int getNParms() const { return static_cast<unsigned int>(parameters.size()); }
+    unsigned int getNParms() const { return parameters.size(); }
     // Throws the string literal "index out of range" (type const char*) for i >= getNParms().
     const Parameter& getParameter(unsigned int i) const;
     // Null for an index out of range.
@@ -105,6 +106,42 @@ public:
     ParameterType getReturnType() const { return returnType; }
 
 private:
+    // The parameters in call order. The first few live inside the record, so that a typical
+    // call allocates nothing; a longer list moves to the heap and grows by doubling.
+    class ParameterList {
+    public:
+        ParameterList() = default;
+        ParameterList(const ParameterList&) = delete;
+        ParameterList& operator=(const ParameterList&) = delete;
+
+        unsigned int size() const { return count; }
+        const Parameter& operator[](unsigned int i) const { return slots[i]; }
+        const Parameter* begin() const { return slots; }
+        const Parameter* end() const { return slots + count; }
+        void push_back(Parameter parameter) {
+            if (count == capacity) {
+                grow(capacity * 2);
+            }
+            slots[count++] = parameter;
+        }
+        void clear() { count = 0; }
+        void reserve(unsigned int wanted) {
+            if (wanted > capacity) {
+                grow(wanted);
+            }
+        }
+
+    private:
+        static constexpr unsigned int inlineCapacity = 4;
+        void grow(unsigned int newCapacity);
+
+        Parameter inlineSlots[inlineCapacity];
+        std::unique_ptr<Parameter[]> heapSlots;
+        Parameter* slots = inlineSlots;
+        unsigned int count = 0;
+        unsigned int capacity = inlineCapacity;
+    };
+
     void append(const void* value, ParameterType type);
     void setReturn(const void* value, ParameterType type);
     // Releases the record's data-object copies (parameters and return value).
@@ -113,7 +150,7 @@ private:
     void copy(const Operation& other);
 
     std::string name;
-    std::vector<Parameter> parameters;
+    ParameterList parameters;
     void* returnValue = nullptr;
     ParameterType returnType = PARAM_POINTER;
 };
