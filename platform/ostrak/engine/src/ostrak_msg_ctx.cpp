@@ -12,6 +12,11 @@ using ostrak::guarded;
 
 namespace {
 
+// What every setter reports when it is given no context.
+ostrak_status_t nullContext(const ostrak_env_t* env) {
+    return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "message context is null");
+}
+
 // The service and operation names of the context's target address; empty when it has none.
 std::pair<std::string, std::string> addressedNames(const ostrak_env_t* env,
                                                    const ostrak_msg_ctx_t* msg_ctx) {
@@ -88,8 +93,7 @@ ostrak_bool_t ostrak_msg_ctx_get_server_side(const ostrak_env_t*, const ostrak_m
 ostrak_status_t ostrak_msg_ctx_set_server_side(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                                ostrak_bool_t server_side) {
     if (msg_ctx == nullptr)
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
-                                    "message context is null");
+        return nullContext(env);
     msg_ctx->server_side = server_side != OSTRAK_FALSE;
     return OSTRAK_SUCCESS;
 }
@@ -103,8 +107,7 @@ ostrak_status_t ostrak_msg_ctx_set_is_op_from_address(const ostrak_env_t* env,
                                                       ostrak_msg_ctx_t* msg_ctx,
                                                       ostrak_bool_t from_address) {
     if (msg_ctx == nullptr)
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
-                                    "message context is null");
+        return nullContext(env);
     msg_ctx->op_from_address = from_address != OSTRAK_FALSE;
     return OSTRAK_SUCCESS;
 }
@@ -116,8 +119,7 @@ ostrak_endpoint_ref_t* ostrak_msg_ctx_get_to(const ostrak_env_t*, const ostrak_m
 ostrak_status_t ostrak_msg_ctx_set_to(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                       ostrak_endpoint_ref_t* to) {
     if (msg_ctx == nullptr)
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
-                                    "message context is null");
+        return nullContext(env);
     if (msg_ctx->to != to)
         ostrak_endpoint_ref_free(env, msg_ctx->to);
     msg_ctx->to = to;
@@ -131,8 +133,7 @@ ostrak_svc_t* ostrak_msg_ctx_get_svc(const ostrak_env_t*, const ostrak_msg_ctx_t
 ostrak_status_t ostrak_msg_ctx_set_svc(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                        ostrak_svc_t* svc) {
     if (msg_ctx == nullptr)
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
-                                    "message context is null");
+        return nullContext(env);
     msg_ctx->svc = svc;
     return OSTRAK_SUCCESS;
 }
@@ -144,8 +145,7 @@ ostrak_op_t* ostrak_msg_ctx_get_op(const ostrak_env_t*, const ostrak_msg_ctx_t* 
 ostrak_status_t ostrak_msg_ctx_set_op(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                       ostrak_op_t* op) {
     if (msg_ctx == nullptr)
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
-                                    "message context is null");
+        return nullContext(env);
     msg_ctx->op = op;
     return OSTRAK_SUCCESS;
 }
@@ -162,8 +162,7 @@ int ostrak_msg_ctx_get_soap_version(const ostrak_env_t*, const ostrak_msg_ctx_t*
 ostrak_status_t ostrak_msg_ctx_set_soap_version(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                                 int version) {
     if (msg_ctx == nullptr)
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
-                                    "message context is null");
+        return nullContext(env);
     if (version != OSTRAK_SOAP_VERSION_11 && version != OSTRAK_SOAP_VERSION_12)
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM, "unknown SOAP version %d",
                                     version);
@@ -178,8 +177,7 @@ const char* ostrak_msg_ctx_get_soap_action(const ostrak_env_t*, const ostrak_msg
 ostrak_status_t ostrak_msg_ctx_set_soap_action(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                                const char* action) {
     if (msg_ctx == nullptr)
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
-                                    "message context is null");
+        return nullContext(env);
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         msg_ctx->has_action = action != nullptr;
         msg_ctx->action = ostrak::orEmpty(action);
@@ -196,8 +194,7 @@ ostrak_status_t ostrak_msg_ctx_set_body_first_element(const ostrak_env_t* env,
                                                       ostrak_msg_ctx_t* msg_ctx,
                                                       dendrix_node_t* node) {
     if (msg_ctx == nullptr)
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
-                                    "message context is null");
+        return nullContext(env);
     msg_ctx->body_first_element = node;
     return OSTRAK_SUCCESS;
 }
@@ -205,8 +202,7 @@ ostrak_status_t ostrak_msg_ctx_set_body_first_element(const ostrak_env_t* env,
 ostrak_status_t ostrak_msg_ctx_set_find_svc(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                             ostrak_msg_ctx_find_svc_func_t find_svc) {
     if (msg_ctx == nullptr)
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
-                                    "message context is null");
+        return nullContext(env);
     msg_ctx->find_svc = find_svc;
     return OSTRAK_SUCCESS;
 }
@@ -214,8 +210,7 @@ ostrak_status_t ostrak_msg_ctx_set_find_svc(const ostrak_env_t* env, ostrak_msg_
 ostrak_status_t ostrak_msg_ctx_set_find_op(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                            ostrak_msg_ctx_find_op_func_t find_op) {
     if (msg_ctx == nullptr)
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
-                                    "message context is null");
+        return nullContext(env);
     msg_ctx->find_op = find_op;
     return OSTRAK_SUCCESS;
 }
