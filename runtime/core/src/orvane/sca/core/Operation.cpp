@@ -58,10 +58,6 @@ void releaseStoredValue(void* value, Operation::ParameterType type) {
 
 } // namespace
 
-Operation::Operation(const char* name) : name(name != nullptr ? name : "") {
-    TraceScope trace("Operation::constructor");
-}
-
 Operation::Operation(const Operation& other) {
     TraceScope trace("Operation::copy contructor");
     copy(other);
@@ -73,11 +69,6 @@ Operation& Operation::operator=(const Operation& other) {
         copy(other);
     }
     return *this;
-}
-
-Operation::~Operation() {
-    TraceScope trace("Operation::destructor");
-    clean();
 }
 
 void Operation::ParameterList::grow(unsigned int newCapacity) {
@@ -96,6 +87,7 @@ void Operation::clean() {
     releaseStoredValue(returnValue, returnType);
     returnValue = nullptr;
     returnType = PARAM_POINTER;
+    holdsDataObjects = false;
 }
 
 void Operation::copy(const Operation& other) {
@@ -110,115 +102,40 @@ void Operation::copy(const Operation& other) {
     }
     returnValue = storedValue(other.returnValue, other.returnType);
     returnType = other.returnType;
+    holdsDataObjects = other.holdsDataObjects;
 }
 
-void Operation::append(const void* value, ParameterType type) {
-    if (Logger::loggingLevel >= 4) {
-        Logger::log(4, valueLogTexts[type].added);
-    }
-    parameters.push_back(Parameter(storedValue(value, type), type));
+void Operation::logAdded(ParameterType type) {
+    Logger::log(4, valueLogTexts[type].added);
 }
 
-void Operation::setReturn(const void* value, ParameterType type) {
+void Operation::logReturned(ParameterType type) {
+    Logger::log(4, valueLogTexts[type].returned);
+}
+
+void Operation::releaseReturnedDataObject() {
+    releaseStoredValue(returnValue, returnType);
+    returnValue = nullptr;
+    returnType = PARAM_POINTER;
+}
+
+void Operation::addParameter(const DataObjectPtr* value) {
     if (Logger::loggingLevel >= 4) {
-        Logger::log(4, valueLogTexts[type].returned);
+        logAdded(PARAM_DATAOBJECT);
     }
-    void* stored = storedValue(value, type);
+    parameters.push_back(Parameter(storedValue(value, PARAM_DATAOBJECT), PARAM_DATAOBJECT));
+    holdsDataObjects = true;
+}
+
+void Operation::setReturnValue(const DataObjectPtr* value) {
+    if (Logger::loggingLevel >= 4) {
+        logReturned(PARAM_DATAOBJECT);
+    }
+    void* stored = storedValue(value, PARAM_DATAOBJECT);
     releaseStoredValue(returnValue, returnType);
     returnValue = stored;
-    returnType = type;
-}
-
-void Operation::addParameter(const void* value) {
-    append(value, PARAM_POINTER);
-}
-void Operation::addParameter(const bool* value) {
-    append(value, PARAM_BOOL);
-}
-void Operation::addParameter(const short* value) {
-    append(value, PARAM_SHORT);
-}
-void Operation::addParameter(const int* value) {
-    append(value, PARAM_INT);
-}
-void Operation::addParameter(const long* value) {
-    append(value, PARAM_LONG);
-}
-void Operation::addParameter(const unsigned short* value) {
-    append(value, PARAM_USHORT);
-}
-void Operation::addParameter(const unsigned int* value) {
-    append(value, PARAM_UINT);
-}
-void Operation::addParameter(const unsigned long* value) {
-    append(value, PARAM_ULONG);
-}
-void Operation::addParameter(const float* value) {
-    append(value, PARAM_FLOAT);
-}
-void Operation::addParameter(const double* value) {
-    append(value, PARAM_DOUBLE);
-}
-void Operation::addParameter(const long double* value) {
-    append(value, PARAM_LONGDOUBLE);
-}
-void Operation::addParameter(const char** value) {
-    append(value, PARAM_CSTRING);
-}
-void Operation::addParameter(const char* value) {
-    append(value, PARAM_CHAR);
-}
-void Operation::addParameter(const std::string* value) {
-    append(value, PARAM_STRING);
-}
-void Operation::addParameter(const DataObjectPtr* value) {
-    append(value, PARAM_DATAOBJECT);
-}
-
-void Operation::setReturnValue(const void* value) {
-    setReturn(value, PARAM_POINTER);
-}
-void Operation::setReturnValue(const bool* value) {
-    setReturn(value, PARAM_BOOL);
-}
-void Operation::setReturnValue(const short* value) {
-    setReturn(value, PARAM_SHORT);
-}
-void Operation::setReturnValue(const int* value) {
-    setReturn(value, PARAM_INT);
-}
-void Operation::setReturnValue(const long* value) {
-    setReturn(value, PARAM_LONG);
-}
-void Operation::setReturnValue(const unsigned short* value) {
-    setReturn(value, PARAM_USHORT);
-}
-void Operation::setReturnValue(const unsigned int* value) {
-    setReturn(value, PARAM_UINT);
-}
-void Operation::setReturnValue(const unsigned long* value) {
-    setReturn(value, PARAM_ULONG);
-}
-void Operation::setReturnValue(const float* value) {
-    setReturn(value, PARAM_FLOAT);
-}
-void Operation::setReturnValue(const double* value) {
-    setReturn(value, PARAM_DOUBLE);
-}
-void Operation::setReturnValue(const long double* value) {
-    setReturn(value, PARAM_LONGDOUBLE);
-}
-void Operation::setReturnValue(const char** value) {
-    setReturn(value, PARAM_CSTRING);
-}
-void Operation::setReturnValue(const char* value) {
-    setReturn(value, PARAM_CHAR);
-}
-void Operation::setReturnValue(const std::string* value) {
-    setReturn(value, PARAM_STRING);
-}
-void Operation::setReturnValue(const DataObjectPtr* value) {
-    setReturn(value, PARAM_DATAOBJECT);
+    returnType = PARAM_DATAOBJECT;
+    holdsDataObjects = true;
 }
 
 const Operation::Parameter& Operation::getParameter(unsigned int i) const {
@@ -226,14 +143,6 @@ const Operation::Parameter& Operation::getParameter(unsigned int i) const {
         throw "index out of range";
     }
     return parameters[i];
-}
-
-void* Operation::getParameterValue(unsigned int i) const {
-    return i < parameters.size() ? parameters[i].getValue() : nullptr;
-}
-
-Operation::ParameterType Operation::getParameterType(unsigned int i) const {
-    return i < parameters.size() ? parameters[i].getType() : PARAM_POINTER;
 }
 
 } // namespace sca

@@ -2,6 +2,9 @@
 #ifndef ORVANE_SCA_CORE_OPERATION_H
 #define ORVANE_SCA_CORE_OPERATION_H
 
+#include "orvane/sca/util/Logger.h"
+#include "orvane/sca/util/TraceScope.h"
+
 #include "commonj/sdo/RefCountingPointer.h"
 
 #include <cstddef>
@@ -49,58 +52,70 @@ public:
     };
 
     // A null name leaves the name empty.
-    explicit Operation(const char* name = nullptr);
+    explicit Operation(const char* name = nullptr) : name(name != nullptr ? name : "") {
+        TraceScope trace("Operation::constructor");
+    }
     // Copies share the plain values and hold their own references on the data objects; the
     // name is carried over as well.
     Operation(const Operation& other);
     Operation& operator=(const Operation& other);
-    virtual ~Operation();
+    virtual ~Operation() {
+        TraceScope trace("Operation::destructor");
+        // Only data objects need releasing; with tracing on, clean() always runs for its lines.
+        if (holdsDataObjects || Logger::loggingLevel > 0) {
+            clean();
+        }
+    }
 
     const std::string& getName() const { return name; }
 
     // Each appends {value, code}; each logs its text at level 4. Note that const char* means
     // one character (PARAM_CHAR) and const char** a string (PARAM_CSTRING). A data object is
     // stored as the record's own copy of *value (a null argument is taken as a null pointer).
-    void addParameter(const void* value);
-    void addParameter(const bool* value);
-    void addParameter(const short* value);
-    void addParameter(const int* value);
-    void addParameter(const long* value);
-    void addParameter(const unsigned short* value);
-    void addParameter(const unsigned int* value);
-    void addParameter(const unsigned long* value);
-    void addParameter(const float* value);
-    void addParameter(const double* value);
-    void addParameter(const long double* value);
-    void addParameter(const char** value);
-    void addParameter(const char* value);
-    void addParameter(const std::string* value);
+    void addParameter(const void* value) { append(value, PARAM_POINTER); }
+    void addParameter(const bool* value) { append(value, PARAM_BOOL); }
+    void addParameter(const short* value) { append(value, PARAM_SHORT); }
+    void addParameter(const int* value) { append(value, PARAM_INT); }
+    void addParameter(const long* value) { append(value, PARAM_LONG); }
+    void addParameter(const unsigned short* value) { append(value, PARAM_USHORT); }
+    void addParameter(const unsigned int* value) { append(value, PARAM_UINT); }
+    void addParameter(const unsigned long* value) { append(value, PARAM_ULONG); }
+    void addParameter(const float* value) { append(value, PARAM_FLOAT); }
+    void addParameter(const double* value) { append(value, PARAM_DOUBLE); }
+    void addParameter(const long double* value) { append(value, PARAM_LONGDOUBLE); }
+    void addParameter(const char** value) { append(value, PARAM_CSTRING); }
+    void addParameter(const char* value) { append(value, PARAM_CHAR); }
+    void addParameter(const std::string* value) { append(value, PARAM_STRING); }
     void addParameter(const commonj::sdo::DataObjectPtr* value);
 
     // Each sets the return slot to {value, code}, releasing a data object the slot held.
-    void setReturnValue(const void* value);
-    void setReturnValue(const bool* value);
-    void setReturnValue(const short* value);
-    void setReturnValue(const int* value);
-    void setReturnValue(const long* value);
-    void setReturnValue(const unsigned short* value);
-    void setReturnValue(const unsigned int* value);
-    void setReturnValue(const unsigned long* value);
-    void setReturnValue(const float* value);
-    void setReturnValue(const double* value);
-    void setReturnValue(const long double* value);
-    void setReturnValue(const char** value);
-    void setReturnValue(const char* value);
-    void setReturnValue(const std::string* value);
+    void setReturnValue(const void* value) { setReturn(value, PARAM_POINTER); }
+    void setReturnValue(const bool* value) { setReturn(value, PARAM_BOOL); }
+    void setReturnValue(const short* value) { setReturn(value, PARAM_SHORT); }
+    void setReturnValue(const int* value) { setReturn(value, PARAM_INT); }
+    void setReturnValue(const long* value) { setReturn(value, PARAM_LONG); }
+    void setReturnValue(const unsigned short* value) { setReturn(value, PARAM_USHORT); }
+    void setReturnValue(const unsigned int* value) { setReturn(value, PARAM_UINT); }
+    void setReturnValue(const unsigned long* value) { setReturn(value, PARAM_ULONG); }
+    void setReturnValue(const float* value) { setReturn(value, PARAM_FLOAT); }
+    void setReturnValue(const double* value) { setReturn(value, PARAM_DOUBLE); }
+    void setReturnValue(const long double* value) { setReturn(value, PARAM_LONGDOUBLE); }
+    void setReturnValue(const char** value) { setReturn(value, PARAM_CSTRING); }
+    void setReturnValue(const char* value) { setReturn(value, PARAM_CHAR); }
+    void setReturnValue(const std::string* value) { setReturn(value, PARAM_STRING); }
     void setReturnValue(const commonj::sdo::DataObjectPtr* value);
 
     unsigned int getNParms() const { return parameters.size(); }
     // Throws the string literal "index out of range" (type const char*) for i >= getNParms().
     const Parameter& getParameter(unsigned int i) const;
     // Null for an index out of range.
-    void* getParameterValue(unsigned int i) const;
+    void* getParameterValue(unsigned int i) const {
+        return i < parameters.size() ? parameters[i].getValue() : nullptr;
+    }
     // PARAM_POINTER for an index out of range.
-    ParameterType getParameterType(unsigned int i) const;
+    ParameterType getParameterType(unsigned int i) const {
+        return i < parameters.size() ? parameters[i].getType() : PARAM_POINTER;
+    }
 
     void* getReturnValue() const { return returnValue; }
     ParameterType getReturnType() const { return returnType; }
@@ -142,8 +157,26 @@ private:
         unsigned int capacity = inlineCapacity;
     };
 
-    void append(const void* value, ParameterType type);
-    void setReturn(const void* value, ParameterType type);
+    // Plain values (codes 1 to 14); the logging level is compared before anything else.
+    void append(const void* value, ParameterType type) {
+        if (Logger::loggingLevel >= 4) {
+            logAdded(type);
+        }
+        parameters.push_back(Parameter(const_cast<void*>(value), type));
+    }
+    void setReturn(const void* value, ParameterType type) {
+        if (Logger::loggingLevel >= 4) {
+            logReturned(type);
+        }
+        if (returnType == PARAM_DATAOBJECT) {
+            releaseReturnedDataObject();
+        }
+        returnValue = const_cast<void*>(value);
+        returnType = type;
+    }
+    static void logAdded(ParameterType type);
+    static void logReturned(ParameterType type);
+    void releaseReturnedDataObject();
     // Releases the record's data-object copies (parameters and return value).
     void clean();
     // Makes this record a copy of the other, which differs from it.
@@ -153,6 +186,8 @@ private:
     ParameterList parameters;
     void* returnValue = nullptr;
     ParameterType returnType = PARAM_POINTER;
+    // Set once a data-object copy is stored, so that destroying a plain record skips clean().
+    bool holdsDataObjects = false;
 };
 
 } // namespace sca
