@@ -690,10 +690,7 @@ void DataObjectImpl::set(const Place& at, const Scalar& value) {
         return;
     }
     const PropertyImpl& p = *at.property;
-    if (p.readOnly) {
-        throw SDOUnsupportedOperationException("Property " + p.name + " of type " +
-                                               p.containingType->qualifiedName() + " is read-only");
-    }
+    p.checkWritable();
     if (at.listIndex >= 0) {
         o->listFor(p).setAt(static_cast<size_t>(at.listIndex), value);
         return;
@@ -792,10 +789,7 @@ void DataObjectImpl::unset(const Place& at) {
         return;
     }
     const PropertyImpl& p = *at.property;
-    if (p.readOnly) {
-        throw SDOUnsupportedOperationException("Property " + p.name + " of type " +
-                                               p.containingType->qualifiedName() + " is read-only");
-    }
+    p.checkWritable();
     if (at.listIndex >= 0) {
         o->listFor(p).removeAt(static_cast<size_t>(at.listIndex));
         return;

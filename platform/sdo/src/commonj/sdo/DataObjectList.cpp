@@ -29,13 +29,6 @@ void orphan(DataObjectImpl* owner, const DataObjectPtr& object) {
     }
 }
 
-void checkWritable(const PropertyImpl& p) {
-    if (p.readOnly) {
-        throw SDOUnsupportedOperationException("Property " + p.name + " of type " +
-                                               p.containingType->qualifiedName() + " is read-only");
-    }
-}
-
 // The data object a value for a list of data objects holds; throws when the value is none.
 DataObjectImpl* objectOf(const Scalar& value, const PropertyImpl& p) {
     if (value.kind != Kind::DataObject) {
@@ -106,7 +99,7 @@ void DataObjectListImpl::settleType(const Scalar& value) {
 
 void DataObjectListImpl::insertAt(size_t index, const Scalar& value) {
     const PropertyImpl& p = *property;
-    checkWritable(p);
+    p.checkWritable();
     check(index, true);
     settleType(value);
     Value v;
@@ -127,7 +120,7 @@ void DataObjectListImpl::insertAt(size_t index, const Scalar& value) {
 
 void DataObjectListImpl::setAt(size_t index, const Scalar& value) {
     const PropertyImpl& p = *property;
-    checkWritable(p);
+    p.checkWritable();
     check(index);
     if (storageOf(p) != Kind::DataObject) {
         store(items[index], storageOf(p), typeEnumOf(p), value, &p);

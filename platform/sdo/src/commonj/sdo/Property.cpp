@@ -2,6 +2,7 @@
 #include "commonj/sdo/Property.h"
 
 #include "commonj/sdo/Access.h"
+#include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/TypeImpl.h"
 
 namespace commonj {
@@ -55,6 +56,11 @@ void PropertyImpl::setDefault(const Scalar& value) {
     defaultValue = std::move(v);
     defaultText = std::move(text);
     defaulted = true;
+}
+
+void PropertyImpl::refuseWrite() const {
+    throw SDOUnsupportedOperationException("Property " + name + " of type " +
+                                           containingType->qualifiedName() + " is read-only");
 }
 
 const char* Property::getName() const {

@@ -26,6 +26,12 @@ public:
                         bool isContainment) const;
     /// Stores a default, converted to the property's type.
     void setDefault(const Scalar& value);
+    /// Throws SDOUnsupportedOperationException when the property is read-only.
+    void checkWritable() const {
+        if (readOnly) {
+            refuseWrite();
+        }
+    }
 
     std::string name;
     const TypeImpl* type;
@@ -43,6 +49,9 @@ public:
     /// The position in the containing type's properties: where look-ups by Property start.
     uint32_t hint = 0;
     PropertyXMLInfo xml;
+
+private:
+    [[noreturn]] void refuseWrite() const;
 };
 
 } // namespace sdo
