@@ -316,6 +316,28 @@ TEST_F(DataObjectTest, ReadOnlyPropertiesRefuseChanges) {
     DataObjectPtr d = kinds();
     EXPECT_THROW(d->setCString("fixed", "x"), SDOUnsupportedOperationException);
     EXPECT_TRUE(d->getType().getProperty("fixed").isReadOnly());
+
+    // Unsetting it and writing a read-only list are refused the same way.
+    factory->addPropertyToType(kUri, "Kinds", "fixedList", kSdo, "String", true, true);
+    const std::string expected[] = {
+        "Property fixed of type " + std::string(kUri) + "#Kinds is read-only",
+        "Property fixedList of type " + std::string(kUri) + "#Kinds is read-only"};
+    const struct {
+        std::function<void()> action;
+        const std::string& message;
+    } refused[] = {
+        {[&] { d->unset("fixed"); }, expected[0]},
+        {[&] { d->getList("fixedList").append("x"); }, expected[1]},
+        {[&] { d->getList("fixedList").insert(0, "x"); }, expected[1]},
+    };
+    for (const auto& r : refused) {
+        try {
+            r.action();
+            ADD_FAILURE() << "no exception for " << r.message;
+        } catch (const SDOUnsupportedOperationException& e) {
+            EXPECT_EQ(e.getMessageText(), r.message);
+        }
+    }
 }
 
 TEST_F(DataObjectTest, ContainmentMovesChildrenAndRefusesCycles) {
