@@ -54,6 +54,31 @@ TEST_F(ListTest, DataObjectListsOwnTheirElements) {
     EXPECT_THROW(kids.append("text"), SDOInvalidConversionException);
 }
 
+TEST_F(ListTest, MovesWithinAListLandAtTheNamedPlace) {
+    DataObjectPtr d = kinds();
+    DataObjectList& kids = d->getList("children");
+    DataObjectPtr a = factory->create(kUri, "Child");
+    DataObjectPtr b = factory->create(kUri, "Child");
+    DataObjectPtr c = factory->create(kUri, "Child");
+    kids.append(a);
+    kids.append(b);
+    kids.append(c);
+    kids.insert(2, a); // a leaves place 0, so it lands before c
+    ASSERT_EQ(kids.size(), 3u);
+    EXPECT_EQ(kids[0], b);
+    EXPECT_EQ(kids[1], a);
+    EXPECT_EQ(kids[2], c);
+    kids.setDataObject(2, b); // b leaves place 0 and replaces c, which is let go
+    ASSERT_EQ(kids.size(), 2u);
+    EXPECT_EQ(kids[0], a);
+    EXPECT_EQ(kids[1], b);
+    EXPECT_EQ(b->getContainer(), d);
+    EXPECT_FALSE(c->getContainer());
+    kids.setDataObject(1, b); // setting an element to itself changes nothing
+    EXPECT_EQ(kids.size(), 2u);
+    EXPECT_EQ(b->getContainer(), d);
+}
+
 class SequenceTest : public SdoFixture {};
 
 TEST_F(SequenceTest, SequenceKeepsTheOrderOfTextAndValues) {
