@@ -207,10 +207,15 @@ model::Component* SCARuntime::getDefaultComponent() {
     return defaultComponent;
 }
 
-SCARuntime::ComponentStack* SCARuntime::threadStack(bool create) {
-    if (cachedStack.generation == generation) {
-        return cachedStack.stack;
+inline SCARuntime::ComponentStack* SCARuntime::threadStack(bool create) {
+    const CachedStack& cached = cachedStack;
+    if (cached.generation == generation) {
+        return cached.stack;
     }
+    return findThreadStack(create);
+}
+
+SCARuntime::ComponentStack* SCARuntime::findThreadStack(bool create) {
     std::lock_guard<std::mutex> lock(currentComponentsMutex);
     const unsigned long thread = platform::currentThreadId();
     auto found = currentComponents.find(thread);

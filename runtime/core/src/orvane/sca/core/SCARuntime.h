@@ -94,7 +94,10 @@ private:
 
     void loadExtensions();
     // The calling thread's stack; created when create is true, else null when it has none.
+    // The thread's cached pointer answers it; the shared map is searched (under the lock)
+    // only on the thread's first use of this runtime.
     ComponentStack* threadStack(bool create);
+    ComponentStack* findThreadStack(bool create);
 
     model::Composite* system = nullptr;
     std::string installRoot;
