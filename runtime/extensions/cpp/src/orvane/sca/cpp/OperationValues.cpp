@@ -75,40 +75,6 @@ Value dataValue(const DataObjectPtr* data) {
     return value;
 }
 
-// The type code under which a C++ type travels unchanged, or PARAM_NONE.
-template <class T>
-constexpr Operation::ParameterType exactCode() {
-    if constexpr (std::is_same<T, bool>::value) {
-        return Operation::PARAM_BOOL;
-    } else if constexpr (std::is_same<T, short>::value) {
-        return Operation::PARAM_SHORT;
-    } else if constexpr (std::is_same<T, int>::value) {
-        return Operation::PARAM_INT;
-    } else if constexpr (std::is_same<T, long>::value) {
-        return Operation::PARAM_LONG;
-    } else if constexpr (std::is_same<T, unsigned short>::value) {
-        return Operation::PARAM_USHORT;
-    } else if constexpr (std::is_same<T, unsigned int>::value) {
-        return Operation::PARAM_UINT;
-    } else if constexpr (std::is_same<T, unsigned long>::value) {
-        return Operation::PARAM_ULONG;
-    } else if constexpr (std::is_same<T, float>::value) {
-        return Operation::PARAM_FLOAT;
-    } else if constexpr (std::is_same<T, double>::value) {
-        return Operation::PARAM_DOUBLE;
-    } else if constexpr (std::is_same<T, long double>::value) {
-        return Operation::PARAM_LONGDOUBLE;
-    } else if constexpr (std::is_same<T, char>::value) {
-        return Operation::PARAM_CHAR;
-    } else if constexpr (std::is_same<T, const char*>::value) {
-        return Operation::PARAM_CSTRING;
-    } else if constexpr (std::is_same<T, std::string>::value) {
-        return Operation::PARAM_STRING;
-    } else {
-        return Operation::PARAM_NONE;
-    }
-}
-
 // Copies a value that travels under its own code; false when the code differs.
 template <class T>
 bool readExact(void* slot, Operation::ParameterType type, T& value) {
@@ -488,11 +454,11 @@ void setResultAs(Operation& operation, const Value& value, const Storage& stored
 } // namespace
 
 #define ORVANE_CPP_DEFINE_READERS(Type)                                                            \
-    void readParameter(const Operation& operation, unsigned int index, Type& value,                \
-                       const char* parameterName, const char* typeName) {                          \
+    void readParameterConverting(const Operation& operation, unsigned int index, Type& value,      \
+                                 const char* parameterName, const char* typeName) {                \
         readParameterAs(operation, index, value, parameterName, typeName);                         \
     }                                                                                              \
-    void readResult(const Operation& operation, Type& value, const char* typeName) {               \
+    void readResultConverting(const Operation& operation, Type& value, const char* typeName) {     \
         readResultAs(operation, value, typeName);                                                  \
     }
 
@@ -513,12 +479,12 @@ ORVANE_CPP_DEFINE_READERS(commonj::sdo::DataObjectPtr)
 
 #undef ORVANE_CPP_DEFINE_READERS
 
-void readParameter(const Operation& operation, unsigned int index, const char*& value,
-                   const char* parameterName, const char* typeName) {
+void readParameterConverting(const Operation& operation, unsigned int index, const char*& value,
+                             const char* parameterName, const char* typeName) {
     readParameterAs(operation, index, value, parameterName, typeName);
 }
 
-void readResult(const Operation& operation, const char*& value, const char* typeName) {
+void readResultConverting(const Operation& operation, const char*& value, const char* typeName) {
     // Apart from the wrapper's storage, which the slot may point into.
     struct ResultText {
         std::string text;
@@ -530,55 +496,55 @@ void readResult(const Operation& operation, const char*& value, const char* type
     value = storage.text.c_str();
 }
 
-void setResult(Operation& operation, bool value) {
+void setResultConverting(Operation& operation, bool value) {
     setResultAs(operation, signedValue(value ? 1 : 0), value);
 }
 
-void setResult(Operation& operation, char value) {
+void setResultConverting(Operation& operation, char value) {
     setResultAs(operation, charValue(&value), value);
 }
 
-void setResult(Operation& operation, unsigned char value) {
+void setResultConverting(Operation& operation, unsigned char value) {
     setResultAs(operation, unsignedValue(value), static_cast<unsigned short>(value));
 }
 
-void setResult(Operation& operation, short value) {
+void setResultConverting(Operation& operation, short value) {
     setResultAs(operation, signedValue(value), value);
 }
 
-void setResult(Operation& operation, unsigned short value) {
+void setResultConverting(Operation& operation, unsigned short value) {
     setResultAs(operation, unsignedValue(value), value);
 }
 
-void setResult(Operation& operation, int value) {
+void setResultConverting(Operation& operation, int value) {
     setResultAs(operation, signedValue(value), value);
 }
 
-void setResult(Operation& operation, unsigned int value) {
+void setResultConverting(Operation& operation, unsigned int value) {
     setResultAs(operation, unsignedValue(value), value);
 }
 
-void setResult(Operation& operation, long value) {
+void setResultConverting(Operation& operation, long value) {
     setResultAs(operation, signedValue(value), value);
 }
 
-void setResult(Operation& operation, unsigned long value) {
+void setResultConverting(Operation& operation, unsigned long value) {
     setResultAs(operation, unsignedValue(value), value);
 }
 
-void setResult(Operation& operation, float value) {
+void setResultConverting(Operation& operation, float value) {
     setResultAs(operation, floatingValue(value), value);
 }
 
-void setResult(Operation& operation, double value) {
+void setResultConverting(Operation& operation, double value) {
     setResultAs(operation, floatingValue(value), value);
 }
 
-void setResult(Operation& operation, long double value) {
+void setResultConverting(Operation& operation, long double value) {
     setResultAs(operation, floatingValue(value), value);
 }
 
-void setResult(Operation& operation, const char* value) {
+void setResultConverting(Operation& operation, const char* value) {
     const Value text =
         textValue(value, value != nullptr ? std::char_traits<char>::length(value) : 0);
     if (writeSlot(operation, text) == Written::Yes) {
@@ -594,7 +560,7 @@ void setResult(Operation& operation, const char* value) {
     operation.setReturnValue(&pointer);
 }
 
-void setResult(Operation& operation, std::string value) {
+void setResultConverting(Operation& operation, std::string value) {
     switch (writeSlot(operation, textValue(value.c_str(), value.size()))) {
     case Written::Yes:
         return;
@@ -610,7 +576,7 @@ void setResult(Operation& operation, std::string value) {
     operation.setReturnValue(&storage);
 }
 
-void setResult(Operation& operation, commonj::sdo::DataObjectPtr value) {
+void setResultConverting(Operation& operation, commonj::sdo::DataObjectPtr value) {
     if (writeSlot(operation, dataValue(&value)) == Written::Yes) {
         return;
     }

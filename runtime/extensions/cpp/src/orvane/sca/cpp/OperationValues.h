@@ -7,6 +7,8 @@
 #include "commonj/sdo/RefCountingPointer.h"
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace orvane {
 namespace sca {
@@ -29,11 +31,14 @@ namespace cpp {
 // readResult: the operation's return slot, whatever its code, converted to the declared type;
 // throws ServiceRuntimeException when there is no value or it cannot be converted. A const
 // char* result is copied into storage of the calling thread, valid until its next such result.
+//
+// The templates below handle a number that travels under its own type code inline (the usual
+// case between C++ components) and pass everything else to the out-of-line conversions.
 #define ORVANE_CPP_VALUE_OPERATIONS(Type)                                                          \
-    void readParameter(const Operation& operation, unsigned int index, Type& value,                \
-                       const char* parameterName, const char* typeName);                           \
-    void setResult(Operation& operation, Type value);                                              \
-    void readResult(const Operation& operation, Type& value, const char* typeName);
+    void readParameterConverting(const Operation& operation, unsigned int index, Type& value,      \
+                                 const char* parameterName, const char* typeName);                 \
+    void setResultConverting(Operation& operation, Type value);                                    \
+    void readResultConverting(const Operation& operation, Type& value, const char* typeName);
 
 ORVANE_CPP_VALUE_OPERATIONS(bool)
 ORVANE_CPP_VALUE_OPERATIONS(char)
@@ -52,6 +57,81 @@ ORVANE_CPP_VALUE_OPERATIONS(std::string)
 ORVANE_CPP_VALUE_OPERATIONS(commonj::sdo::DataObjectPtr)
 
 #undef ORVANE_CPP_VALUE_OPERATIONS
+
+// The type code under which a C++ type travels unchanged, or PARAM_NONE.
+template <class T>
+constexpr Operation::ParameterType exactCode() {
+    if constexpr (std::is_same<T, bool>::value) {
+        return Operation::PARAM_BOOL;
+    } else if constexpr (std::is_same<T, short>::value) {
+        return Operation::PARAM_SHORT;
+    } else if constexpr (std::is_same<T, int>::value) {
+        return Operation::PARAM_INT;
+    } else if constexpr (std::is_same<T, long>::value) {
+        return Operation::PARAM_LONG;
+    } else if constexpr (std::is_same<T, unsigned short>::value) {
+        return Operation::PARAM_USHORT;
+    } else if constexpr (std::is_same<T, unsigned int>::value) {
+        return Operation::PARAM_UINT;
+    } else if constexpr (std::is_same<T, unsigned long>::value) {
+        return Operation::PARAM_ULONG;
+    } else if constexpr (std::is_same<T, float>::value) {
+        return Operation::PARAM_FLOAT;
+    } else if constexpr (std::is_same<T, double>::value) {
+        return Operation::PARAM_DOUBLE;
+    } else if constexpr (std::is_same<T, long double>::value) {
+        return Operation::PARAM_LONGDOUBLE;
+    } else if constexpr (std::is_same<T, char>::value) {
+        return Operation::PARAM_CHAR;
+    } else if constexpr (std::is_same<T, const char*>::value) {
+        return Operation::PARAM_CSTRING;
+    } else if constexpr (std::is_same<T, std::string>::value) {
+        return Operation::PARAM_STRING;
+    } else {
+        return Operation::PARAM_NONE;
+    }
+}
+
+// A number of type T that travels under its own code: copied through the pointer as it is.
+template <class T>
+constexpr bool travelsUnchanged() {
+    return std::is_arithmetic<T>::value && exactCode<T>() != Operation::PARAM_NONE;
+}
+
+template <class T>
+void readParameter(const Operation& operation, unsigned int index, T& value,
+                   const char* parameterName, const char* typeName) {
+    if constexpr (travelsUnchanged<T>()) {
+        const void* slot = operation.getParameterValue(index);
+        if (slot != nullptr && operation.getParameterType(index) == exactCode<T>()) {
+            value = *static_cast<const T*>(slot);
+            return;
+        }
+    }
+    readParameterConverting(operation, index, value, parameterName, typeName);
+}
+
+template <class T>
+void setResult(Operation& operation, T value) {
+    if constexpr (travelsUnchanged<T>()) {
+        if (operation.getReturnValue() != nullptr && operation.getReturnType() == exactCode<T>()) {
+            *static_cast<T*>(operation.getReturnValue()) = value;
+            return;
+        }
+    }
+    setResultConverting(operation, std::move(value));
+}
+
+template <class T>
+void readResult(const Operation& operation, T& value, const char* typeName) {
+    if constexpr (travelsUnchanged<T>()) {
+        if (operation.getReturnValue() != nullptr && operation.getReturnType() == exactCode<T>()) {
+            value = *static_cast<const T*>(operation.getReturnValue());
+            return;
+        }
+    }
+    readResultConverting(operation, value, typeName);
+}
 
 // Throws ServiceRuntimeException for an operation name the service does not have.
 [[noreturn]] void throwUnknownOperation(const Operation& operation, const char* serviceName);
