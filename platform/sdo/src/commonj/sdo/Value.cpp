@@ -82,17 +82,27 @@ int64_t integralOf(const Scalar& s) {
     return 0;
 }
 
-int64_t parseInteger(std::string_view text, Kind to, const Property* where) {
-    std::string_view t = trimmed(text);
+// Reads a number that fills t, after an optional '+'; the error says why it could not
+// (std::errc::invalid_argument for text left over).
+template <typename Number>
+std::errc readWhole(std::string_view t, Number& v) {
     if (!t.empty() && t.front() == '+') {
         t.remove_prefix(1);
     }
-    int64_t v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-        if (ec == std::errc::result_out_of_range) {
-            doesNotFit(std::string(trimmed(text)), to, where);
-        }
+    if (ec == std::errc() && end != t.data() + t.size()) {
+        return std::errc::invalid_argument;
+    }
+    return ec;
+}
+
+int64_t parseInteger(std::string_view text, Kind to, const Property* where) {
+    int64_t v = 0;
+    const std::errc ec = readWhole(trimmed(text), v);
+    if (ec == std::errc::result_out_of_range) {
+        doesNotFit(std::string(trimmed(text)), to, where);
+    }
+    if (ec != std::errc()) {
         badText(text, to, where);
     }
     return v;
@@ -106,12 +116,8 @@ double parseFloating(std::string_view text, Kind to, const Property* where) {
     if (t == "-INF") {
         return -std::numeric_limits<double>::infinity();
     }
-    if (!t.empty() && t.front() == '+') {
-        t.remove_prefix(1);
-    }
     double v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
+    if (readWhole(t, v) != std::errc()) {
         badText(text, to, where);
     }
     return v;
@@ -261,11 +267,17 @@ int hexDigit(char c) {
     return -1;
 }
 
-bool isBigInteger(std::string_view t) {
+// The trimmed text without its sign.
+std::string_view unsignedPart(std::string_view t) {
     t = trimmed(t);
     if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
         t.remove_prefix(1);
     }
+    return t;
+}
+
+bool isBigInteger(std::string_view t) {
+    t = unsignedPart(t);
     if (t.empty()) {
         return false;
     }
@@ -278,10 +290,7 @@ bool isBigInteger(std::string_view t) {
 }
 
 bool isBigDecimal(std::string_view t) {
-    t = trimmed(t);
-    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-        t.remove_prefix(1);
-    }
+    t = unsignedPart(t);
     bool digits = false;
     bool point = false;
     for (char c : t) {
