@@ -347,29 +347,55 @@ TEST_F(ComponentTest, CompositeInstanceIsSharedByTheComponentsServices) {
     EXPECT_NE(second->getLibrary(), nullptr);
 }
 
+// With tracing on, invoke pushes and pops through the traced setCurrentComponent and
+// unsetCurrentComponent; with it off, through the thread's stack directly. Both must leave the
+// stack as it was, also when the implementation throws.
 TEST_F(ComponentTest, ImplementationSeesItsComponentAndExceptionsLeaveTheStackAsItWas) {
     auto kinds = kindsComponent("Kinds");
     SCARuntime* runtime = SCARuntime::getInstance();
     model::Component outer(&kinds->composite, "Outer", nullptr);
-    runtime->setCurrentComponent(&outer);
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        runtime->setCurrentComponent(&outer);
+        test::CapturedLog log(level);
 
-    Operation current("currentComponent");
-    kinds->wrapper()->invoke(current);
-    EXPECT_EQ(resultText(current), "14:Kinds");
+        Operation current("currentComponent");
+        kinds->wrapper()->invoke(current);
+        EXPECT_EQ(resultText(current), "14:Kinds");
 
-    const char* message = "it failed";
-    Operation fail("fail");
-    fail.addParameter(&message);
-    try {
-        kinds->wrapper()->invoke(fail);
-        ADD_FAILURE() << "fail did not throw";
-    } catch (const osoa::sca::ServiceRuntimeException& e) {
-        EXPECT_STREQ(e.getMessageText(), "it failed");
-        EXPECT_STREQ(e.getEClassName(), "ServiceRuntimeException");
+        const char* message = "it failed";
+        Operation fail("fail");
+        fail.addParameter(&message);
+        try {
+            kinds->wrapper()->invoke(fail);
+            ADD_FAILURE() << "fail did not throw";
+        } catch (const osoa::sca::ServiceRuntimeException& e) {
+            EXPECT_STREQ(e.getMessageText(), "it failed");
+            EXPECT_STREQ(e.getEClassName(), "ServiceRuntimeException");
+        }
+        EXPECT_EQ(runtime->getCurrentComponent(), &outer);
+        runtime->unsetCurrentComponent();
+        EXPECT_EQ(runtime->getCurrentComponent(), nullptr);
+
+        std::vector<std::string> pushesAndPops;
+        for (const std::string& line : log.messagesAt(1)) {
+            if (line.find("CurrentComponent") != std::string::npos &&
+                line.rfind("Entering: ", 0) == 0) {
+                pushesAndPops.push_back(line);
+            }
+        }
+        const std::vector<std::string> traced = {
+            "Entering: SCARuntime::setCurrentComponent",
+            "Entering: SCARuntime::getCurrentComponent", // the implementation's context
+            "Entering: SCARuntime::unsetCurrentComponent",
+            "Entering: SCARuntime::setCurrentComponent",
+            "Entering: SCARuntime::unsetCurrentComponent",
+            "Entering: SCARuntime::getCurrentComponent",
+            "Entering: SCARuntime::unsetCurrentComponent",
+            "Entering: SCARuntime::getCurrentComponent",
+        };
+        EXPECT_EQ(pushesAndPops, level == 0 ? std::vector<std::string>() : traced);
     }
-    EXPECT_EQ(runtime->getCurrentComponent(), &outer);
-    runtime->unsetCurrentComponent();
-    EXPECT_EQ(runtime->getCurrentComponent(), nullptr);
 }
 
 TEST_F(ComponentTest, ServiceProxyCallsThroughTheWrapper) {

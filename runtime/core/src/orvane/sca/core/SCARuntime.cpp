@@ -251,6 +251,25 @@ model::Component* SCARuntime::unsetCurrentComponent() {
     return top;
 }
 
+SCARuntime::CurrentComponentScope::CurrentComponentScope(SCARuntime* runtime,
+                                                         model::Component* component)
+    : runtime(runtime), stack(nullptr) {
+    if (Logger::loggingLevel > 0) {
+        runtime->setCurrentComponent(component);
+        return;
+    }
+    stack = runtime->threadStack(true);
+    stack->push_back(component);
+}
+
+SCARuntime::CurrentComponentScope::~CurrentComponentScope() {
+    if (stack == nullptr || Logger::loggingLevel > 0) {
+        runtime->unsetCurrentComponent();
+    } else if (!stack->empty()) {
+        stack->pop_back();
+    }
+}
+
 void SCARuntime::registerImplementationExtension(ImplementationExtension* extension) {
     TraceScope trace("SCARuntime::registerImplementationExtension");
     registerExtension(implementationExtensions, extension);

@@ -63,6 +63,22 @@ public:
     // Pops and returns the top of the calling thread's stack; null (nothing changed) when empty.
     model::Component* unsetCurrentComponent();
 
+    // Pushes a component on the calling thread's stack for as long as it lives and pops it on
+    // every way out, as setCurrentComponent and unsetCurrentComponent (whose trace lines it
+    // writes when tracing is on) would; the thread's stack is looked up once for both. Lives
+    // on the thread that made it, within one call.
+    class CurrentComponentScope {
+    public:
+        CurrentComponentScope(SCARuntime* runtime, model::Component* component);
+        ~CurrentComponentScope();
+        CurrentComponentScope(const CurrentComponentScope&) = delete;
+        CurrentComponentScope& operator=(const CurrentComponentScope&) = delete;
+
+    private:
+        SCARuntime* runtime;
+        std::vector<model::Component*>* stack;
+    };
+
     const std::string& getInstallRoot() const { return installRoot; }
 
     // Runs the handler once when this runtime is released, before the model is deleted;

@@ -25,20 +25,6 @@ CPPImplementation* cppImplementationOf(model::Component* component) {
     return dynamic_cast<CPPImplementation*>(component->getType());
 }
 
-// Pops the current component on every way out of invoke.
-class CurrentComponentScope {
-public:
-    CurrentComponentScope(SCARuntime* runtime, model::Component* component) : runtime(runtime) {
-        runtime->setCurrentComponent(component);
-    }
-    ~CurrentComponentScope() { runtime->unsetCurrentComponent(); }
-    CurrentComponentScope(const CurrentComponentScope&) = delete;
-    CurrentComponentScope& operator=(const CurrentComponentScope&) = delete;
-
-private:
-    SCARuntime* runtime;
-};
-
 } // namespace
 
 CPPServiceWrapper* CPPServiceWrapper::getServiceWrapper(model::Service* service) {
@@ -106,7 +92,7 @@ CPPServiceWrapper::~CPPServiceWrapper() = default;
 
 void CPPServiceWrapper::invoke(Operation& operation) {
     TraceScope trace("CPPServiceWrapper::invoke");
-    CurrentComponentScope current(SCARuntime::getInstance(), component);
+    SCARuntime::CurrentComponentScope current(SCARuntime::getInstance(), component);
     invokeService(operation);
 }
 
