@@ -39,14 +39,6 @@ MHD_Result queue(MHD_Connection* connection, const HttpResponse& reply) {
     return result;
 }
 
-HttpResponse plain(unsigned status, const std::string& text) {
-    HttpResponse reply;
-    reply.status = status;
-    reply.content_type = "text/plain; charset=utf-8";
-    reply.body = text + "\n";
-    return reply;
-}
-
 MHD_Result noteWsdlArgument(void* cls, MHD_ValueKind, const char* key, const char*) {
     if (strcasecmp(key, "wsdl") == 0)
         *static_cast<bool*>(cls) = true;
@@ -89,6 +81,14 @@ void loggerTrampoline(void* cls, const char* format, va_list args) {
 }
 
 } // namespace
+
+HttpResponse plainResponse(unsigned status, const std::string& text) {
+    HttpResponse reply;
+    reply.status = status;
+    reply.content_type = "text/plain; charset=utf-8";
+    reply.body = text + "\n";
+    return reply;
+}
 
 HttpServer::HttpServer(Handler handler, ErrorLog error_log, HttpServerLimits limits)
     : handler_(std::move(handler)), error_log_(std::move(error_log)), limits_(limits) {}
@@ -176,7 +176,8 @@ int HttpServer::onRequest(void* connection_ptr, const char* url, const char* met
         request.soap_action = unquote(header(connection, "SOAPAction", &request.has_soap_action));
         bool get_wsdl = request.method == "GET" && request.wsdl_query;
         if (request.method != "POST" && !get_wsdl) {
-            HttpResponse reply = plain(405, "Method not allowed: use POST, or GET with ?wsdl");
+            HttpResponse reply =
+                plainResponse(405, "Method not allowed: use POST, or GET with ?wsdl");
             reply.headers.emplace_back("Allow", "POST, GET");
             return queue(connection, reply) == MHD_YES;
         }
@@ -184,7 +185,7 @@ int HttpServer::onRequest(void* connection_ptr, const char* url, const char* met
         unsigned long long declared =
             length.empty() ? 0 : std::strtoull(length.c_str(), nullptr, 10);
         if (declared > limits_.max_body_bytes)
-            return queue(connection, plain(413, "Request body too large")) == MHD_YES;
+            return queue(connection, plainResponse(413, "Request body too large")) == MHD_YES;
         request.body.reserve(static_cast<std::size_t>(declared));
         return true;
     }
@@ -203,16 +204,16 @@ int HttpServer::onRequest(void* connection_ptr, const char* url, const char* met
         return true;
     }
     if (state->received > limits_.max_body_bytes)
-        return queue(connection, plain(413, "Request body too large")) == MHD_YES;
+        return queue(connection, plainResponse(413, "Request body too large")) == MHD_YES;
     HttpResponse reply;
     try {
         reply = handler_(state->request);
     } catch (const std::exception& e) {
         logError(std::string("request failed: ") + e.what());
-        reply = plain(500, "Internal server error");
+        reply = plainResponse(500, "Internal server error");
     } catch (...) {
         logError("request failed with an unknown error");
-        reply = plain(500, "Internal server error");
+        reply = plainResponse(500, "Internal server error");
     }
     return queue(connection, reply) == MHD_YES;
 }

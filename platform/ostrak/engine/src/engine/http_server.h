@@ -30,6 +30,9 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
+// A text/plain response of that status whose body is the text and a line end.
+HttpResponse plainResponse(unsigned status, const std::string& text);
+
 struct HttpServerLimits {
     std::size_t max_body_bytes = 16u * 1024 * 1024;
     unsigned idle_timeout_seconds = 30;

@@ -20,14 +20,6 @@
 namespace ostrak {
 namespace {
 
-HttpResponse plainReply(unsigned status, const std::string& text) {
-    HttpResponse reply;
-    reply.status = status;
-    reply.content_type = "text/plain; charset=utf-8";
-    reply.body = text + "\n";
-    return reply;
-}
-
 HttpResponse faultReply(SoapVersion version, FaultCode code, const std::string& reason,
                         unsigned status = 500, const std::string& detail_xml = "") {
     HttpResponse reply;
@@ -82,12 +74,12 @@ std::string errorText(const ostrak_env_t* env) {
 
 HttpResponse RequestProcessor::process(const HttpRequest& request) const {
     if (!underServicesPath(request.path))
-        return plainReply(404, "Not found: services are served under " OSTRAK_SERVICES_PATH);
+        return plainResponse(404, "Not found: services are served under " OSTRAK_SERVICES_PATH);
     if (request.method == "GET")
         return serveWsdl(request);
     std::unique_ptr<ostrak_env_t, EnvDeleter> env(ostrak_env_create_child(env_));
     if (!env)
-        return plainReply(503, "Out of memory");
+        return plainResponse(503, "Out of memory");
     return serveSoap(env.get(), request);
 }
 
@@ -96,18 +88,18 @@ HttpResponse RequestProcessor::serveWsdl(const HttpRequest& request) const {
     std::string service, operation;
     if (!env || !serviceAndOperation(env.get(), request.path.c_str(), service, operation) ||
         !operation.empty())
-        return plainReply(404, "Not found");
+        return plainResponse(404, "Not found");
     ostrak_svc_t* svc = ostrak_conf_get_svc(env.get(), conf_, service.c_str());
     const char* path = ostrak_svc_get_wsdl_path(env.get(), svc);
     if (path == nullptr)
-        return plainReply(404, "Service " + service + " has no WSDL description");
+        return plainResponse(404, "Service " + service + " has no WSDL description");
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     if (!file) {
         OSTRAK_LOG_ERROR(env.get(), "cannot read the WSDL file %s of service %s", path,
                          service.c_str());
-        return plainReply(500, "The WSDL description of " + service + " cannot be read");
+        return plainResponse(500, "The WSDL description of " + service + " cannot be read");
     }
     HttpResponse reply;
     reply.content_type = "text/xml; charset=utf-8";
@@ -121,9 +113,9 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
     std::string action;
     bool has_action = false;
     if (!parseSoapContentType(request.content_type, version, action, has_action))
-        return plainReply(415, "Unsupported media type '" + request.content_type +
-                                   "': SOAP 1.1 is sent as text/xml, SOAP 1.2 as "
-                                   "application/soap+xml");
+        return plainResponse(415, "Unsupported media type '" + request.content_type +
+                                      "': SOAP 1.1 is sent as text/xml, SOAP 1.2 as "
+                                      "application/soap+xml");
     if (version == SoapVersion::Soap11) {
         action = request.soap_action;
         has_action = request.has_soap_action;
