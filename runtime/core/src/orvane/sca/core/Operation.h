@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace orvane {
@@ -125,7 +126,8 @@ private:
     // call allocates nothing; a longer list moves to the heap and grows by doubling.
     class ParameterList {
     public:
-        ParameterList() = default;
+        // The inline slots are left unset; push_back constructs each one it fills.
+        ParameterList() {}
         ParameterList(const ParameterList&) = delete;
         ParameterList& operator=(const ParameterList&) = delete;
 
@@ -137,7 +139,8 @@ private:
             if (count == capacity) {
                 grow(capacity * 2);
             }
-            slots[count++] = parameter;
+            new (slots + count) Parameter(parameter);
+            ++count;
         }
         void clear() { count = 0; }
         void reserve(unsigned int wanted) {
@@ -150,7 +153,9 @@ private:
         static constexpr unsigned int inlineCapacity = 4;
         void grow(unsigned int newCapacity);
 
-        Parameter inlineSlots[inlineCapacity];
+        union {
+            Parameter inlineSlots[inlineCapacity];
+        };
         std::unique_ptr<Parameter[]> heapSlots;
         Parameter* slots = inlineSlots;
         unsigned int count = 0;
