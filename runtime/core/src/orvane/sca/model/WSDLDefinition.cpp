@@ -105,7 +105,7 @@ DataObjectPtr WSDLDefinition::getWSDLModel() const {
 }
 
 std::string WSDLDefinition::getNamespace() const {
-    const std::string targetNamespace = wsdlModel ? textAt(wsdlModel, "targetNamespace") : "";
+    const std::string targetNamespace = textAt(wsdlModel, "targetNamespace");
     if (targetNamespace.empty()) {
         throw SystemConfigurationException("Unable to find targetNamespace in the WSDL definition");
     }
@@ -145,7 +145,6 @@ const WSDLOperation& WSDLDefinition::findOperation(const std::string& serviceNam
 
     std::string soapAction;
     bool documentStyle = true;
-    bool wrappedStyle = true;
     bool encoded = false;
     WSDLOperation::soapVersion version = WSDLOperation::SOAP11;
     DataObjectList& bindingOperations = binding->getList("operation");
@@ -165,7 +164,6 @@ const WSDLOperation& WSDLDefinition::findOperation(const std::string& serviceNam
         }
         if (style != "document") {
             documentStyle = false;
-            wrappedStyle = false;
         }
         if (textAt(child(child(bindingOperation, "input"), "body"), "use") == "encoded") {
             encoded = true;
@@ -178,7 +176,8 @@ const WSDLOperation& WSDLDefinition::findOperation(const std::string& serviceNam
     found.setSoapVersion(version);
     found.setDocumentStyle(documentStyle);
     found.setEncoded(encoded);
-    found.setWrappedStyle(wrappedStyle);
+    // A document-style operation is taken as wrapped.
+    found.setWrappedStyle(documentStyle);
     return operationMap.emplace(key, found).first->second;
 }
 
