@@ -6,12 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace sdotest {
 
 using namespace commonj::sdo;
 
 constexpr const char* kUri = "urn:test";
 constexpr const char* kSdo = Type::SDOTypeNamespaceURI;
+
+// A misuse and what it must throw: the exception's class name and message.
+struct Misuse {
+    std::function<void()> action;
+    const char* eClass;
+    const char* message;
+};
+
+inline void expectRefused(const Misuse& misuse) {
+    try {
+        misuse.action();
+        ADD_FAILURE() << "no exception for " << misuse.message;
+    } catch (const SDORuntimeException& e) {
+        EXPECT_STREQ(e.getEClassName(), misuse.eClass) << misuse.message;
+        EXPECT_STREQ(e.getMessageText(), misuse.message);
+    }
+}
 
 class SdoFixture : public ::testing::Test {
 protected:

@@ -272,11 +272,7 @@ TEST_F(DataObjectTest, PathsReachChildrenAndListElements) {
 
 TEST_F(DataObjectTest, MisusesThrowWithMessagesNamingTheirSubject) {
     DataObjectPtr d = kinds();
-    struct Row {
-        std::function<void()> action;
-        const char* eClass;
-        const char* message;
-    } rows[] = {
+    const Misuse rows[] = {
         {[&] { d->getInteger("missing"); }, "SDOPropertyNotFoundException",
          "Property not found: missing in type urn:test#Kinds"},
         {[&] { d->setInteger("missing", 1); }, "SDOPropertyNotFoundException",
@@ -314,14 +310,8 @@ TEST_F(DataObjectTest, MisusesThrowWithMessagesNamingTheirSubject) {
          "Cannot create a data object for property integer: its type commonj.sdo#Integer is a "
          "data type"},
     };
-    for (const Row& r : rows) {
-        try {
-            r.action();
-            ADD_FAILURE() << "no exception for " << r.message;
-        } catch (const SDORuntimeException& e) {
-            EXPECT_STREQ(e.getEClassName(), r.eClass) << r.message;
-            EXPECT_STREQ(e.getMessageText(), r.message);
-        }
+    for (const Misuse& misuse : rows) {
+        expectRefused(misuse);
     }
 }
 
@@ -333,24 +323,16 @@ TEST_F(DataObjectTest, ReadOnlyPropertiesRefuseChanges) {
 
     // Unsetting it and writing a read-only list are refused the same way.
     factory->addPropertyToType(kUri, "Kinds", "fixedList", kSdo, "String", true, true);
-    const std::string expected[] = {
-        "Property fixed of type " + std::string(kUri) + "#Kinds is read-only",
-        "Property fixedList of type " + std::string(kUri) + "#Kinds is read-only"};
-    const struct {
-        std::function<void()> action;
-        const std::string& message;
-    } refused[] = {
-        {[&] { d->unset("fixed"); }, expected[0]},
-        {[&] { d->getList("fixedList").append("x"); }, expected[1]},
-        {[&] { d->getList("fixedList").insert(0, "x"); }, expected[1]},
+    const Misuse refused[] = {
+        {[&] { d->unset("fixed"); }, "SDOUnsupportedOperationException",
+         "Property fixed of type urn:test#Kinds is read-only"},
+        {[&] { d->getList("fixedList").append("x"); }, "SDOUnsupportedOperationException",
+         "Property fixedList of type urn:test#Kinds is read-only"},
+        {[&] { d->getList("fixedList").insert(0, "x"); }, "SDOUnsupportedOperationException",
+         "Property fixedList of type urn:test#Kinds is read-only"},
     };
-    for (const auto& r : refused) {
-        try {
-            r.action();
-            ADD_FAILURE() << "no exception for " << r.message;
-        } catch (const SDOUnsupportedOperationException& e) {
-            EXPECT_EQ(e.getMessageText(), r.message);
-        }
+    for (const Misuse& misuse : refused) {
+        expectRefused(misuse);
     }
 }
 

@@ -100,11 +100,7 @@ TEST_F(TypeTest, TypesInUseOnlyGrow) {
 }
 
 TEST_F(TypeTest, MisusesNameWhatIsMissing) {
-    struct Row {
-        std::function<void()> action;
-        const char* eClass;
-        const char* message;
-    } rows[] = {
+    const Misuse rows[] = {
         {[&] { factory->getType(kUri, "Missing"); }, "SDOTypeNotFoundException",
          "Type not found: urn:test#Missing"},
         {[&] { factory->create(kUri, "Missing"); }, "SDOTypeNotFoundException",
@@ -126,14 +122,8 @@ TEST_F(TypeTest, MisusesNameWhatIsMissing) {
          "SDOUnsupportedOperationException",
          "Cannot add property x to data type commonj.sdo#String"},
     };
-    for (const Row& r : rows) {
-        try {
-            r.action();
-            ADD_FAILURE() << "no exception for " << r.message;
-        } catch (const SDORuntimeException& e) {
-            EXPECT_STREQ(e.getEClassName(), r.eClass);
-            EXPECT_STREQ(e.getMessageText(), r.message);
-        }
+    for (const Misuse& misuse : rows) {
+        expectRefused(misuse);
     }
 }
 
