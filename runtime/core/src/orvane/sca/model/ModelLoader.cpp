@@ -99,6 +99,21 @@ ReferenceType::Multiplicity multiplicityOf(const DataObjectPtr& element) {
     throw SystemConfigurationException(message.c_str());
 }
 
+// The first binding element of a composite service or reference; `owner` names it in the error
+// when it has none.
+DataObjectPtr firstBinding(const DataObjectPtr& element, const std::string& owner) {
+    DataObjectList& bindings = element->getList("binding");
+    if (bindings.size() == 0) {
+        configurationError("No binding for " + owner);
+    }
+    return bindings.getDataObject(0);
+}
+
+[[noreturn]] void unsupportedBinding(const char* where, const std::string& key) {
+    Logger::logArgs(0, "%s: Unsupported binding type: %s", where, key.c_str());
+    configurationError("Binding type not supported: " + key);
+}
+
 } // namespace
 
 ModelLoader::ModelLoader(Composite* system) : runtime(SCARuntime::getInstance()), system(system) {}
@@ -405,17 +420,11 @@ void ModelLoader::addCompositeService(Composite* composite, DataObjectPtr elemen
         composite->addWire(name, target != nullptr ? target : "");
     }
 
-    DataObjectList& bindings = element->getList("binding");
-    if (bindings.size() == 0) {
-        configurationError("No binding for compositeService: " + name);
-    }
-    DataObjectPtr binding = bindings.getDataObject(0);
+    DataObjectPtr binding = firstBinding(element, "compositeService: " + name);
     const std::string key = typeKey(binding);
     ReferenceBindingExtension* extension = runtime->getReferenceBindingExtension(key);
     if (extension == nullptr) {
-        Logger::logArgs(0, "ModelLoader::addCompositeService: Unsupported binding type: %s",
-                        key.c_str());
-        configurationError("Binding type not supported: " + key);
+        unsupportedBinding("ModelLoader::addCompositeService", key);
     }
     service->getReference()->setBinding(
         extension->getReferenceBinding(composite, service->getReference(), binding));
@@ -436,17 +445,11 @@ void ModelLoader::addCompositeReference(Composite* composite, DataObjectPtr elem
         new CompositeReference(composite, name, interface, nullptr, false, ReferenceType::ONE_ONE);
     composite->addComponent(reference);
 
-    DataObjectList& bindings = element->getList("binding");
-    if (bindings.size() == 0) {
-        configurationError("No binding for compositeReference: " + name);
-    }
-    DataObjectPtr binding = bindings.getDataObject(0);
+    DataObjectPtr binding = firstBinding(element, "compositeReference: " + name);
     const std::string key = typeKey(binding);
     ServiceBindingExtension* extension = runtime->getServiceBindingExtension(key);
     if (extension == nullptr) {
-        Logger::logArgs(0, "ModelLoader::addCompositeReference: Unsupported binding type: %s",
-                        key.c_str());
-        configurationError("Binding type not supported: " + key);
+        unsupportedBinding("ModelLoader::addCompositeReference", key);
     }
     reference->getService()->setBinding(
         extension->getServiceBinding(composite, reference->getService(), binding));
