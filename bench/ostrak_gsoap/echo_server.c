@@ -1,8 +1,8 @@
 /* The gSOAP peer of the engine benchmark: the echo operation served single-threaded, or by a
  * pool of worker threads fed accepted connections through a queue (gSOAP's thread-pool
  * design), with HTTP keep-alive. Usage: echo_server PORT THREADS */
-#include "soapH.h"
 #include "echo.nsmap"
+#include "soapH.h"
 
 #include <pthread.h>
 #include <stdio.h>
@@ -33,8 +33,8 @@ static SOAP_SOCKET dequeue(void) {
     return socket;
 }
 
-static void *worker(void *argument) {
-    struct soap *soap = (struct soap *)argument;
+static void* worker(void* argument) {
+    struct soap* soap = (struct soap*)argument;
     for (;;) {
         soap->socket = dequeue();
         soap_serve(soap);
@@ -44,13 +44,13 @@ static void *worker(void *argument) {
     return NULL;
 }
 
-int ns__echo(struct soap *soap, char *text, struct ns__echoResponse *response) {
+int ns__echo(struct soap* soap, char* text, struct ns__echoResponse* response) {
     (void)soap;
     response->text = text;
     return SOAP_OK;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     int port = argc > 1 ? atoi(argv[1]) : 9091;
     int threads = argc > 2 ? atoi(argv[2]) : 1;
     struct soap soap;

@@ -10,7 +10,6 @@
 
 OSTRAK_EXTERN_C_BEGIN
 
-
 typedef struct ostrak_handler_ops {
     /* Releases the handler; the default frees the record and its table. */
     ostrak_status_t (*free)(ostrak_handler_t* handler, const ostrak_env_t* env);

@@ -17,7 +17,6 @@
 
 OSTRAK_EXTERN_C_BEGIN
 
-
 /* Creates a handler; name is the handler's qualified name (the caller keeps it). */
 typedef ostrak_handler_t* (*ostrak_handler_create_func_t)(const ostrak_env_t* env,
                                                           const ostrak_qname_t* name);

@@ -17,7 +17,6 @@
 
 OSTRAK_EXTERN_C_BEGIN
 
-
 /* The five entries, in this order. Entries three and five may be null. */
 typedef struct ostrak_svc_skeleton_ops {
     ostrak_status_t (*init)(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env);
