@@ -377,3 +377,80 @@ TEST(XmlDocuments, AnyTypeElementsHoldOpenObjects) {
     EXPECT_EQ(std::string::npos, saved.find("xsi:type")) << saved;
     EXPECT_EQ("", difference(w, xml->load(saved)->getRootDataObject())) << saved;
 }
+
+TEST(XmlDocuments, DatesAndDateTimesKeepTheirFormAndInstant) {
+    Schema s("dates.xsd");
+    struct Case {
+        const char* path;
+        const char* text;    // as loaded
+        const char* instant; // the value read back as text (UTC dateTime)
+        const char* saved;   // as saved
+    };
+    const Case cases[] = {
+        {"@orderDate", "1999-10-20", "1999-10-20T00:00:00Z", "1999-10-20"},
+        {"shipDate[1]", "1999-10-20Z", "1999-10-20T00:00:00Z", "1999-10-20"},
+        {"shipDate[2]", "1999-10-20+02:00", "1999-10-19T22:00:00Z", "1999-10-20+02:00"},
+        {"shipDate[3]", "1999-10-20-05:30", "1999-10-20T05:30:00Z", "1999-10-20-05:30"},
+        {"stamp[1]", "2026-12-22T10:30:00+02:00", "2026-12-22T08:30:00Z", "2026-12-22T08:30:00Z"},
+        {"stamp[2]", "2026-12-22T10:30:00.250Z", "2026-12-22T10:30:00Z", "2026-12-22T10:30:00Z"},
+        {"stamp[3]", "2026-12-22T10:30:00.75-01:30", "2026-12-22T12:00:01Z",
+         "2026-12-22T12:00:01Z"},
+        {"stamp[4]", "2026-12-31T24:00:00Z", "2027-01-01T00:00:00Z", "2027-01-01T00:00:00Z"},
+        {"at", "10:30:00.5+02:00", "10:30:00.5+02:00", "10:30:00.5+02:00"},
+    };
+    std::string doc = "<d:order xmlns:d='urn:test:dates'";
+    std::string children;
+    for (const Case& c : cases) {
+        std::string path = c.path;
+        if (path[0] == '@') {
+            doc += " " + path.substr(1) + "='" + c.text + "'";
+        } else {
+            std::string name = path.substr(0, path.find('['));
+            children += "<" + name + ">" + c.text + "</" + name + ">";
+        }
+    }
+    doc += ">" + children + "</d:order>";
+
+    DataObjectPtr order = s.load(doc);
+    ASSERT_TRUE(order);
+    EXPECT_EQ("", s.errors());
+    std::string saved;
+    DataObjectPtr again = s.roundTrip(order, "urn:test:dates", "order", &saved);
+    ASSERT_TRUE(again) << saved;
+    EXPECT_EQ("", difference(order, again)) << saved;
+    for (const Case& c : cases) {
+        std::string path = c.path[0] == '@' ? c.path + 1 : c.path;
+        EXPECT_EQ(c.instant, order->getString(path)) << c.text;
+        std::string expected = c.path[0] == '@' ? std::string("orderDate=\"") + c.saved + "\""
+                                                : std::string(">") + c.saved + "<";
+        EXPECT_NE(std::string::npos, saved.find(expected)) << c.text << "\n" << saved;
+    }
+    EXPECT_EQ(saved, s.xml->save(again, "urn:test:dates", "order", 2));
+}
+
+TEST(XmlDocuments, DatesSetByTheProgramAreSavedInTheDateForm) {
+    Schema s("dates.xsd");
+    DataObjectPtr order = s.xml->getDataFactory()->create("urn:test:dates", "order");
+    const time_t day = 940377600; // 1999-10-20T00:00:00Z
+    struct Case {
+        time_t value;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {day, "1999-10-20"},
+        {day - 2 * 3600, "1999-10-20+02:00"},
+        {day + 14 * 3600, "1999-10-21+10:00"},
+        {day + 13, "1999-10-20"}, // not a whole minute: the UTC day, the time dropped
+        {-62198755200, "-0001-01-01"},
+        {253402300800, "10000-01-01"},
+    };
+    for (const Case& c : cases) {
+        order->setDate("orderDate", SDODate(c.value));
+        std::string saved = s.xml->save(order, "urn:test:dates", "order", -1);
+        EXPECT_NE(std::string::npos, saved.find(std::string("orderDate=\"") + c.saved + "\""))
+            << saved;
+        DataObjectPtr again = s.load(saved);
+        ASSERT_TRUE(again) << saved;
+        EXPECT_EQ(c.value - c.value % 60, again->getDate("orderDate").getTime()) << saved;
+    }
+}

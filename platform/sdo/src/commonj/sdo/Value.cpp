@@ -394,6 +394,29 @@ void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
     y += m <= 2;
 }
 
+int64_t floorDiv(int64_t value, int64_t divisor) {
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+bool isLeapYear(int64_t y) {
+    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+}
+
+int daysInMonth(int64_t y, int month) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(y) ? 29 : kDays[month - 1];
+}
+
+// Writes "YYYY-MM-DD" (a minus sign before years before year 0) for days since 1970-01-01;
+// returns the length written.
+int formatDay(char* buf, size_t size, int64_t days) {
+    int64_t y;
+    unsigned m, d;
+    civilFromDays(days, y, m, d);
+    return snprintf(buf, size, "%s%04lld-%02u-%02u", y < 0 ? "-" : "",
+                    static_cast<long long>(y < 0 ? -y : y), m, d);
+}
+
 bool digitsAt(std::string_view t, size_t at, size_t count, int& value) {
     if (at + count > t.size()) {
         return false;
@@ -593,15 +616,32 @@ void storeConverted(Value& value, Kind storage, Type::Types storageEnum, const S
 }
 
 std::string formatDate(int64_t seconds) {
-    int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    int64_t days = floorDiv(seconds, 86400);
     int64_t rest = seconds - days * 86400;
-    int64_t y;
-    unsigned m, d;
-    civilFromDays(days, y, m, d);
-    char buf[64];
-    snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02dZ", static_cast<long long>(y), m, d,
-             static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
-             static_cast<int>(rest % 60));
+    char buf[80];
+    int n = formatDay(buf, sizeof buf, days);
+    snprintf(buf + n, sizeof buf - n, "T%02d:%02d:%02dZ", static_cast<int>(rest / 3600),
+             static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
+    return buf;
+}
+
+std::string formatDateOnly(int64_t seconds) {
+    int64_t days = floorDiv(seconds, 86400);
+    int64_t rest = seconds - days * 86400;
+    // The zone at whose midnight the instant falls: west of UTC on the same day, or east of
+    // it on the next one, preferring the smaller offset.
+    int64_t offset = 0;
+    if (rest != 0 && rest % 60 == 0) {
+        offset = rest <= 43200 ? -rest : 86400 - rest;
+        days += offset > 0;
+    }
+    char buf[80];
+    int n = formatDay(buf, sizeof buf, days);
+    if (offset != 0) {
+        int64_t minutes = (offset < 0 ? -offset : offset) / 60;
+        snprintf(buf + n, sizeof buf - n, "%c%02d:%02d", offset < 0 ? '-' : '+',
+                 static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    }
     return buf;
 }
 
@@ -611,13 +651,25 @@ bool parseDate(std::string_view text, int64_t& seconds) {
     if (negative) {
         t.remove_prefix(1);
     }
+    // Four year digits, or more without a leading zero; nine at most keeps the sums in range.
+    size_t yearDigits = 0;
+    while (yearDigits < t.size() && t[yearDigits] >= '0' && t[yearDigits] <= '9') {
+        ++yearDigits;
+    }
     int year, month, day;
-    if (!digitsAt(t, 0, 4, year) || t.size() < 10 || t[4] != '-' || !digitsAt(t, 5, 2, month) ||
-        t[7] != '-' || !digitsAt(t, 8, 2, day) || month < 1 || month > 12 || day < 1 || day > 31) {
+    if (yearDigits < 4 || yearDigits > 9 || (yearDigits > 4 && t[0] == '0') ||
+        !digitsAt(t, 0, yearDigits, year)) {
+        return false;
+    }
+    t.remove_prefix(yearDigits - 4);
+    if (t.size() < 10 || t[4] != '-' || !digitsAt(t, 5, 2, month) || t[7] != '-' ||
+        !digitsAt(t, 8, 2, day) || month < 1 || month > 12 || day < 1 ||
+        day > daysInMonth(negative ? -year : year, month)) {
         return false;
     }
     size_t at = 10;
     int hour = 0, minute = 0, second = 0;
+    bool roundUp = false;
     if (at < t.size() && t[at] == 'T') {
         if (!digitsAt(t, at + 1, 2, hour) || at + 9 > t.size() || t[at + 3] != ':' ||
             !digitsAt(t, at + 4, 2, minute) || t[at + 6] != ':' ||
@@ -625,15 +677,22 @@ bool parseDate(std::string_view text, int64_t& seconds) {
             return false;
         }
         at += 9;
+        bool fraction = false;
         if (at < t.size() && t[at] == '.') {
             ++at;
             size_t start = at;
             while (at < t.size() && t[at] >= '0' && t[at] <= '9') {
+                fraction = fraction || t[at] != '0';
                 ++at;
             }
             if (at == start) {
                 return false;
             }
+            roundUp = t[start] >= '5';
+        }
+        // 24:00:00 is the end of the day, the next day's midnight; no other time in hour 24.
+        if (hour == 24 && (minute != 0 || second != 0 || fraction)) {
+            return false;
         }
     }
     int offset = 0;
@@ -642,7 +701,8 @@ bool parseDate(std::string_view text, int64_t& seconds) {
             at += 1;
         } else if ((t[at] == '+' || t[at] == '-') && at + 6 == t.size() && t[at + 3] == ':') {
             int oh, om;
-            if (!digitsAt(t, at + 1, 2, oh) || !digitsAt(t, at + 4, 2, om) || oh > 14 || om > 59) {
+            if (!digitsAt(t, at + 1, 2, oh) || !digitsAt(t, at + 4, 2, om) || oh > 14 || om > 59 ||
+                (oh == 14 && om != 0)) {
                 return false;
             }
             offset = (oh * 60 + om) * 60 * (t[at] == '+' ? 1 : -1);
@@ -653,7 +713,7 @@ bool parseDate(std::string_view text, int64_t& seconds) {
     }
     int64_t days = daysFromCivil(negative ? -year : year, static_cast<unsigned>(month),
                                  static_cast<unsigned>(day));
-    seconds = days * 86400 + hour * 3600 + minute * 60 + second - offset;
+    seconds = days * 86400 + hour * 3600 + minute * 60 + second - offset + (roundUp ? 1 : 0);
     return true;
 }
 

@@ -108,8 +108,14 @@ inline void store(Value& value, Kind storage, Type::Types storageEnum, const Sca
 /// " for property NAME of type URI#TYPE", or "" without a property.
 std::string describe(const Property* where);
 
-/// Formats a time as "YYYY-MM-DDThh:mm:ssZ"; parses the XML Schema date and dateTime forms.
+/// Formats a time in the XML Schema dateTime form "YYYY-MM-DDThh:mm:ssZ" (UTC).
 std::string formatDate(int64_t seconds);
+/// Formats a time in the XML Schema date form: "YYYY-MM-DD" for a UTC midnight; for another
+/// instant that is a whole minute, the day and zone at whose midnight it falls (e.g.
+/// "1999-10-20+02:00" for 1999-10-19T22:00:00Z), so that reading it back gives the same
+/// instant; otherwise the UTC day, the time of day dropped.
+std::string formatDateOnly(int64_t seconds);
+/// Parses the XML Schema date and dateTime forms (see SDODate for zones and fractions).
 bool parseDate(std::string_view text, int64_t& seconds);
 
 } // namespace sdo

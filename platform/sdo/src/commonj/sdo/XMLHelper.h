@@ -30,6 +30,12 @@ namespace sdo {
 /// property's. indent -1 writes no line breaks or indentation; 0 or more writes one element a
 /// line, indented by that many spaces a level.
 ///
+/// Values keep the text form of their XML Schema type: xs:base64Binary as base64, xs:date as
+/// "YYYY-MM-DD" (with the zone at whose midnight the instant falls when it is not a UTC
+/// midnight, e.g. "1999-10-20+02:00"; the UTC day when the instant is not a whole minute),
+/// xs:dateTime as "YYYY-MM-DDThh:mm:ssZ" in UTC. A zone offset read on load is kept as the
+/// instant it names, not as its own text; fractional seconds round to the nearest second.
+///
 /// Errors are those of the last call. A helper serves one thread at a time; helpers over one
 /// factory may run on several threads once its types are defined.
 class XMLHelper : public RefCountingObject {

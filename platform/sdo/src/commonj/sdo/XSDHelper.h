@@ -35,7 +35,8 @@ class TypeDefinitions;
 ///   int -> Integer; integer and its unbounded derivations, unsignedLong -> BigInteger;
 ///   long, unsignedInt -> Long; short, unsignedByte -> Short; unsignedShort -> Integer;
 ///   byte -> Byte; boolean -> Boolean; float -> Float; double -> Double; decimal -> BigDecimal;
-///   date, dateTime -> Date; base64Binary, hexBinary -> Bytes; anyURI -> URI; QName -> URI
+///   date, dateTime -> Date (the property records its xs:date type, to be saved in that form);
+///   base64Binary, hexBinary -> Bytes; anyURI -> URI; QName -> URI
 ///   holding "uri#local"; anyType -> DataObject.
 ///
 /// Files: xs:include, xs:redefine and xs:import with a schemaLocation are read relative to

@@ -14,7 +14,7 @@ namespace commonj {
 namespace sdo {
 namespace xml {
 
-const char* const kBinaryEncodingAnnotation = "binaryEncoding";
+const char* const kXsdTypeAnnotation = "xsdType";
 
 namespace {
 
@@ -56,10 +56,20 @@ private:
     const xmlNode* group_;
 };
 
-void markBase64(PropertyXMLInfo& info, bool base64) {
-    if (base64) {
-        info.annotations.emplace_back(kBinaryEncodingAnnotation, "base64");
+void markTextForm(PropertyXMLInfo& info, const std::string& textForm) {
+    if (!textForm.empty()) {
+        info.annotations.emplace_back(kXsdTypeAnnotation, textForm);
     }
+}
+
+// The text form recorded on a property defined earlier, for a reference to it.
+std::string recordedTextForm(const PropertyXMLInfo& info) {
+    for (const auto& annotation : info.annotations) {
+        if (annotation.first == kXsdTypeAnnotation) {
+            return annotation.second;
+        }
+    }
+    return std::string();
 }
 
 bool isModelGroup(const xmlNode* node) {
@@ -151,7 +161,9 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::resolveType(const QualifiedName& n
         }
         TypeRef ref{Type::SDOTypeNamespaceURI, builtin->sdoTypeName, true, builtin->qualifiedName};
         ref.dataType = std::strcmp(builtin->sdoTypeName, "DataObject") != 0;
-        ref.base64 = name.local == "base64Binary";
+        if (builtin->ownTextForm) {
+            ref.textForm = name.local;
+        }
         return ref;
     }
     auto known = namedTypes_.find(name);
@@ -264,7 +276,7 @@ void SchemaTypeBuilder::planComplexContent(PlannedType& type, const xmlNode* con
             value.containment = false;
             value.xml.kind = PropertyXMLInfo::Text;
             value.xml.isQName = valueType.qname;
-            markBase64(value.xml, valueType.base64);
+            markTextForm(value.xml, valueType.textForm);
             addProperty(type, value);
             type.xml.hasSimpleContent = true;
             addAttributes(type, derivation, schema);
@@ -328,7 +340,7 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planSimple(const xmlNode* node,
     type.baseName = base.name;
     type.restriction = true;
     ref.qname = base.qname;
-    ref.base64 = base.base64;
+    ref.textForm = base.textForm;
     if (memoKey) {
         namedTypes_[*memoKey] = ref;
     }
@@ -383,8 +395,9 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::globalElementType(const QualifiedN
         throwNotFound("Element", name);
     }
     const Type& type = property->getType();
-    TypeRef ref{type.getURI(), type.getName(), type.isDataType(), property->getXMLInfo().isQName,
-                type.isSequencedType()};
+    TypeRef ref{type.getURI(),          type.getName(),
+                type.isDataType(),      property->getXMLInfo().isQName,
+                type.isSequencedType(), recordedTextForm(property->getXMLInfo())};
     elementTypes_[name] = ref;
     return ref;
 }
@@ -425,8 +438,12 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::globalAttributeType(const Qualifie
         throwNotFound("Attribute", name);
     }
     const Type& type = property->getType();
-    TypeRef ref{type.getURI(), type.getName(), type.isDataType(), property->getXMLInfo().isQName,
-                false};
+    TypeRef ref{type.getURI(),
+                type.getName(),
+                type.isDataType(),
+                property->getXMLInfo().isQName,
+                false,
+                recordedTextForm(property->getXMLInfo())};
     attributeTypes_[name] = ref;
     return ref;
 }
@@ -497,7 +514,7 @@ void SchemaTypeBuilder::addElement(PlannedType& type, const xmlNode* element,
     property.containment = !propertyType.dataType;
     property.xml.kind = PropertyXMLInfo::Element;
     property.xml.isQName = propertyType.qname;
-    markBase64(property.xml, propertyType.base64);
+    markTextForm(property.xml, propertyType.textForm);
     addProperty(type, std::move(property));
 }
 
@@ -553,7 +570,7 @@ void SchemaTypeBuilder::addAttribute(PlannedType& type, const xmlNode* attribute
     property.containment = false;
     property.xml.kind = PropertyXMLInfo::Attribute;
     property.xml.isQName = propertyType.qname;
-    markBase64(property.xml, propertyType.base64);
+    markTextForm(property.xml, propertyType.textForm);
     addProperty(type, std::move(property));
 }
 
@@ -568,7 +585,7 @@ PlannedProperty SchemaTypeBuilder::globalElementProperty(const QualifiedName& na
     property.xml.kind = PropertyXMLInfo::Element;
     property.xml.namespaceURI = name.uri;
     property.xml.isQName = type.qname;
-    markBase64(property.xml, type.base64);
+    markTextForm(property.xml, type.textForm);
     property.hasDefault = type.dataType && declaredDefault(decl.node, property.defaultValue);
     bool hasHead = false;
     std::string head = attributeValue(decl.node, "substitutionGroup", &hasHead);
@@ -590,7 +607,7 @@ PlannedProperty SchemaTypeBuilder::globalAttributeProperty(const QualifiedName& 
     property.xml.kind = PropertyXMLInfo::Attribute;
     property.xml.namespaceURI = name.uri;
     property.xml.isQName = type.qname;
-    markBase64(property.xml, type.base64);
+    markTextForm(property.xml, type.textForm);
     property.hasDefault = declaredDefault(decl.node, property.defaultValue);
     return property;
 }

@@ -20,9 +20,11 @@ class DataFactory;
 
 namespace xml {
 
-/// The annotation that marks a Bytes property whose XML text is base64 (xs:base64Binary);
-/// without it, Bytes are written in hexadecimal (xs:hexBinary).
-extern const char* const kBinaryEncodingAnnotation;
+/// The annotation naming the XML Schema built-in type whose text form a property keeps, for
+/// the built-in types whose form differs from their data kind's: "base64Binary" (without it,
+/// Bytes are written in hexadecimal, as xs:hexBinary) and "date" (without it, a Date is
+/// written as xs:dateTime).
+extern const char* const kXsdTypeAnnotation;
 
 /// A property as it will be added to its type.
 struct PlannedProperty {
@@ -81,7 +83,7 @@ private:
         bool dataType = false;
         bool qname = false;
         bool sequenced = false;
-        bool base64 = false; ///< derives from xs:base64Binary
+        std::string textForm = {}; ///< the built-in type of own text form it derives from, if any
     };
 
     TypeRef resolveType(const QualifiedName& name);

@@ -8,6 +8,7 @@
 #include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/Sequence.h"
 #include "commonj/sdo/Type.h"
+#include "commonj/sdo/Value.h"
 #include "commonj/sdo/xml/LibXml.h"
 #include "commonj/sdo/xml/SchemaTypeBuilder.h"
 #include "commonj/sdo/xml/XsdBuiltinTypes.h"
@@ -79,13 +80,24 @@ std::string trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-bool isBase64(const Property& property) {
+// The XML text form of a property's values where it differs from its data kind's.
+enum class TextForm { Kind, Base64, DateOnly };
+
+TextForm textForm(const Property& property) {
     for (const auto& annotation : property.getXMLInfo().annotations) {
-        if (annotation.first == kBinaryEncodingAnnotation && annotation.second == "base64") {
-            return true;
+        if (annotation.first == kXsdTypeAnnotation) {
+            return annotation.second == "base64Binary" ? TextForm::Base64
+                   : annotation.second == "date"       ? TextForm::DateOnly
+                                                       : TextForm::Kind;
         }
     }
-    return false;
+    return TextForm::Kind;
+}
+
+// A Date's dateTime text in the xs:date form; any other text unchanged.
+std::string dateOnlyText(const std::string& dateTime) {
+    int64_t seconds = 0;
+    return parseDate(dateTime, seconds) ? formatDateOnly(seconds) : dateTime;
 }
 
 const char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -519,7 +531,7 @@ struct XMLTreeMapping::State {
         std::string value =
             property.getXMLInfo().isQName && !raw.empty() ? resolveQName(scope, raw) : raw;
         try {
-            if (isBase64(property)) {
+            if (textForm(property) == TextForm::Base64) {
                 std::string bytes;
                 if (!decodeBase64(value, bytes)) {
                     error("Value of " + property.getNameString() + " in " +
@@ -821,7 +833,15 @@ struct XMLTreeMapping::State {
         if (property.getXMLInfo().isQName) {
             return qualifiedText(text);
         }
-        return isBase64(property) ? hexToBase64(text) : text;
+        switch (textForm(property)) {
+        case TextForm::Base64:
+            return hexToBase64(text);
+        case TextForm::DateOnly:
+            return dateOnlyText(text);
+        case TextForm::Kind:
+            break;
+        }
+        return text;
     }
 
     // The substitution-group member whose element stands for a value of the given type in

@@ -17,6 +17,10 @@ extern const char* const kXsiNamespace;
 struct XsdBuiltinMapping {
     const char* sdoTypeName; ///< e.g. "Integer"
     bool qualifiedName;      ///< the value is a qualified name, read as "uri#local"
+    /// The text form of the type differs from that of its built-in type (base64Binary: Bytes
+    /// are hexadecimal; date: Date is a dateTime): properties of this type (or of a type
+    /// derived from it) record the XML Schema type, for the XML mapping to keep the form.
+    bool ownTextForm = false;
 };
 
 /// Mapping of a built-in type of the XML Schema namespace, or null for a name that is not a
