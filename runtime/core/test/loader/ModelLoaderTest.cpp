@@ -20,6 +20,7 @@
 #include "commonj/sdo/DataObject.h"
 #include "commonj/sdo/DataObjectList.h"
 #include "commonj/sdo/Property.h"
+#include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/Type.h"
 
 #include <gtest/gtest.h>
@@ -156,12 +157,18 @@ TEST_F(ApplicationTest, ComponentTypesComeFromTheExtensionAndTheComponentTypeFil
                             component->findReference("helper")->getType()->getInterface())
                             ->name);
 
-    // A component type without its file keeps what the extension built, silently.
+    // A component type without its file keeps what the extension built; only the loading
+    // progress names the file that was looked for, and a file that exists is not mentioned.
     Component* worker = dynamic_cast<Composite*>(calc->findComponent("Nested")->getType())
                             ->findComponent("SubWorker");
     EXPECT_TRUE(worker->getServices().empty());
     EXPECT_FALSE(
         startsWithAny(log->messagesAt(0), "ModelLoader::addComponent: Unable to load file"));
+    const std::string notFound = "ModelLoader::addComponent: Component type file not found: ";
+    EXPECT_TRUE(contains(log->messagesAt(2),
+                         notFound + canonical(testData("app/sub")) + "/SubImpl.componentType"));
+    EXPECT_FALSE(contains(log->messagesAt(2),
+                          notFound + canonical(testData("app")) + "/CalcImpl.componentType"));
 }
 
 TEST_F(ApplicationTest, PropertiesTakeTheComponentValuesOverTheDefaults) {
@@ -306,6 +313,49 @@ TEST_F(LoaderTest, ComponentTypeFileThatCannotBeMappedIsReportedWithItsName) {
     EXPECT_NE(std::string::npos, message.find("NoSuchType")) << message;
     const std::string file =
         canonical(testData("errors/bad_property_type")) + "/Worker.componentType";
+    EXPECT_TRUE(contains(log.messagesAt(0),
+                         "ModelLoader::addComponent (" + file + "): Exception caught: " + message));
+}
+
+TEST_F(LoaderTest, DataLibraryErrorsWhileComponentsAreMadeEndTheLoadAsConfigurationErrors) {
+    struct Case {
+        const char* directory;
+        std::string prefix; // of the message; the data-object library's own text follows
+    } cases[] = {
+        {"bad_property_value",
+         "Invalid property value: component Worker, property times, value \"three\": "},
+        {"bad_property_list",
+         "Invalid property value: component Worker, property rates, value \"two\": "},
+        {"unreadable_implementation", "Invalid implementation for component: Faulty: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        std::string message = "(nothing thrown)";
+        try {
+            loadSystem(testData(std::string("errors/") + c.directory));
+        } catch (const SystemConfigurationException& e) {
+            message = e.getMessageText();
+        } catch (const commonj::sdo::SDORuntimeException& e) {
+            message = std::string("data-object exception escaped: ") + e.getMessageText();
+        }
+        EXPECT_EQ(0u, message.find(c.prefix)) << message;
+        EXPECT_GT(message.size(), c.prefix.size()) << message;
+        SCARuntime::releaseInstance();
+    }
+}
+
+TEST_F(LoaderTest, ComponentTypeDefaultThatDoesNotConvertIsReportedWithItsFile) {
+    CapturedLog log(0);
+    std::string message = "(nothing thrown)";
+    try {
+        loadSystem(testData("errors/bad_property_default"));
+    } catch (const SystemConfigurationException& e) {
+        message = e.getMessageText();
+    }
+    EXPECT_NE(std::string::npos, message.find("\"three\"")) << message;
+    EXPECT_NE(std::string::npos, message.find("times")) << message;
+    const std::string file =
+        canonical(testData("errors/bad_property_default")) + "/Worker.componentType";
     EXPECT_TRUE(contains(log.messagesAt(0),
                          "ModelLoader::addComponent (" + file + "): Exception caught: " + message));
 }

@@ -17,6 +17,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -225,6 +227,25 @@ TEST_F(ApplicationTest, GeneratorRefusesUnsupportedTypes) {
     EXPECT_NE(result.output.find("Wide.h"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("Wide::widen"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("'long long'"), std::string::npos) << result.output;
+}
+
+TEST_F(ApplicationTest, GeneratorWarnsOfAMissingComponentTypeAndStillWrites) {
+    char scratch[] = "/tmp/orvane-cppgen-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(scratch));
+    const std::string output = scratch;
+    const std::string composites = ORVANE_CPP_TEST_DATA "/notype";
+    const CommandResult result =
+        run(std::string(ORVANE_CPP_TEST_PYTHON) + " " + ORVANE_CPP_TEST_GENERATOR + " -o " +
+            output + " " + composites);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("orvane-cppgen: warning: " + composites +
+                                 "/notype.composite: component Greeter: " + composites +
+                                 "/GreeterImpl.componentType not found: the component has no "
+                                 "services, references or properties"),
+              std::string::npos)
+        << result.output;
+    EXPECT_TRUE(std::filesystem::exists(output + "/GreeterImpl_sca.cpp"));
+    std::filesystem::remove_all(output);
 }
 
 } // namespace

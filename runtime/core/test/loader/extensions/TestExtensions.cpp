@@ -33,10 +33,14 @@ class TestImplementationExtension : public ImplementationExtension {
 public:
     const std::string& getExtensionName() override { return name; }
     const std::string& getExtensionType() override { return testImplementationKey; }
-    // No "type" attribute: no component type.
+    // No "type" attribute: no component type. The type "unreadable" reads an attribute the
+    // element does not have, so the data-object library throws, as from a faulty extension.
     model::ComponentType* getImplementation(model::Composite* composite,
                                             DataObjectPtr implementation) override {
         const std::string type = attribute(implementation, "type");
+        if (type == "unreadable") {
+            implementation->getCString("noSuchAttribute");
+        }
         return type.empty() ? nullptr : new TestComponentType(composite, type);
     }
 

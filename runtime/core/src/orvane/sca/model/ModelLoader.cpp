@@ -99,6 +99,29 @@ ReferenceType::Multiplicity multiplicityOf(const DataObjectPtr& element) {
     throw SystemConfigurationException(message.c_str());
 }
 
+// The text content of a property element, for messages; empty when it does not read as text.
+std::string contentText(const DataObjectPtr& element) {
+    try {
+        return textAt(element, "");
+    } catch (const SDORuntimeException&) {
+        return "";
+    }
+}
+
+// Gives the component one property value. The data-object library refuses values that do not
+// convert to the property's type; that ends the load as a configuration error naming the
+// component, the property and the value, so clients see one of the runtime's exceptions.
+void setPropertyValue(Component* component, const std::string& propertyName,
+                      const DataObjectPtr& value) {
+    try {
+        component->setProperty(propertyName, value);
+    } catch (const SDORuntimeException& e) {
+        configurationError("Invalid property value: component " + component->getName() +
+                           ", property " + propertyName + ", value \"" + contentText(value) +
+                           "\": " + e.getMessageText());
+    }
+}
+
 // The first binding element of a composite service or reference; `owner` names it in the error
 // when it has none.
 DataObjectPtr firstBinding(const DataObjectPtr& element, const std::string& owner) {
@@ -258,7 +281,12 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
                             key.c_str());
             configurationError("Implementation type not supported: " + key);
         }
-        componentType = extension->getImplementation(composite, implementation);
+        try {
+            componentType = extension->getImplementation(composite, implementation);
+        } catch (const SDORuntimeException& e) {
+            configurationError("Invalid implementation for component: " + name + ": " +
+                               e.getMessageText());
+        }
         if (componentType == nullptr) {
             configurationError("Implementation type not supported: " + key);
         }
@@ -268,7 +296,11 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
         std::string typeDirectory, typeFileName;
         Utils::rTokeniseString("/", typeFile, typeDirectory, typeFileName);
         Files typeFiles(typeDirectory, typeFileName, false);
-        if (typeFiles.size() > 0) {
+        if (typeFiles.size() == 0) {
+            // Legitimate for a component without services, references or properties.
+            Logger::logArgs(2, "ModelLoader::addComponent: Component type file not found: %s",
+                            typeFile.c_str());
+        } else {
             try {
                 XMLDocumentPtr document = getXMLHelper()->loadFile(typeFile);
                 DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
@@ -309,7 +341,7 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
             continue;
         }
         // The value is the element's content: its text at the empty path, or its children.
-        component->setProperty(textAt(property, "name"), property);
+        setPropertyValue(component, textAt(property, "name"), property);
     }
 
     for (unsigned int i = 0; i < references.size(); ++i) {
