@@ -187,6 +187,29 @@ TEST_F(ApplicationTest, PropertiesTakeTheComponentValuesOverTheDefaults) {
                               "ModelLoader::addComponent: Component without name skipped in: "));
 }
 
+TEST_F(ApplicationTest, ElementsWithoutANameAreSkippedWithTheirFileNamed) {
+    const std::string compositeFile = canonical(testData("app")) + "/calc.composite";
+    const std::string typeFile = canonical(testData("app")) + "/CalcImpl.componentType";
+    const std::vector<std::string> errors = log->messagesAt(0);
+    for (const std::string& line : {
+             "ModelLoader::addCompositeService: Service without name skipped in: " + compositeFile,
+             "ModelLoader::addCompositeReference: Reference without name skipped in: " +
+                 compositeFile,
+             "ModelLoader::addComponent: Component without name skipped in: " + compositeFile,
+             "ModelLoader::addComponent: Property without name skipped in: " + compositeFile,
+             "ModelLoader::addComponent: Reference without name skipped in: " + compositeFile,
+             "ModelLoader::addServiceTypes: Service without name skipped in: " + typeFile,
+             "ModelLoader::addReferenceTypes: Reference without name skipped in: " + typeFile,
+             "ModelLoader::addPropertyTypes: Property without name skipped in: " + typeFile,
+         }) {
+        EXPECT_TRUE(contains(errors, line)) << line;
+    }
+    // The named elements around them are all there.
+    Component* component = calc->findComponent("CalcComponent");
+    EXPECT_EQ(2u, component->getServices().size());
+    EXPECT_EQ(5u, component->getReferences().size());
+}
+
 TEST_F(ApplicationTest, ReferencesAndWiresConfigureTheTargetBindings) {
     Component* component = calc->findComponent("CalcComponent");
     Component* helper = calc->findComponent("Helper");

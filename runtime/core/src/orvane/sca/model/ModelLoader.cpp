@@ -95,6 +95,13 @@ ReferenceType::Multiplicity multiplicityOf(const DataObjectPtr& element) {
     return ReferenceType::ONE_ONE;
 }
 
+// The file a component type's services, references and properties are read from, beside the
+// composite's files.
+std::string componentTypeFile(const Composite* composite, const ComponentType* componentType) {
+    const std::string root = composite != nullptr ? composite->getRoot() + "/" : "";
+    return root + componentType->getName() + ".componentType";
+}
+
 [[noreturn]] void configurationError(const std::string& message) {
     throw SystemConfigurationException(message.c_str());
 }
@@ -291,8 +298,7 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
             configurationError("Implementation type not supported: " + key);
         }
 
-        const std::string typeFile =
-            composite->getRoot() + "/" + componentType->getName() + ".componentType";
+        const std::string typeFile = componentTypeFile(composite, componentType);
         std::string typeDirectory, typeFileName;
         Utils::rTokeniseString("/", typeFile, typeDirectory, typeFileName);
         Files typeFiles(typeDirectory, typeFileName, false);
@@ -367,7 +373,7 @@ void ModelLoader::addServiceTypes(Composite* composite, ComponentType* component
         DataObjectPtr service = services.getDataObject(i);
         if (!hasText(service, "name")) {
             Logger::logArgs(0, "ModelLoader::addServiceTypes: Service without name skipped in: %s",
-                            componentType->getName().c_str());
+                            componentTypeFile(composite, componentType).c_str());
             continue;
         }
         Interface* interface = getInterface(composite, service);
@@ -385,7 +391,7 @@ void ModelLoader::addReferenceTypes(Composite* composite, ComponentType* compone
         if (!hasText(reference, "name")) {
             Logger::logArgs(0,
                             "ModelLoader::addReferenceTypes: Reference without name skipped in: %s",
-                            componentType->getName().c_str());
+                            componentTypeFile(composite, componentType).c_str());
             continue;
         }
         const ReferenceType::Multiplicity multiplicity = multiplicityOf(reference);
@@ -401,9 +407,9 @@ void ModelLoader::addPropertyTypes(ComponentType* componentType, DataObjectPtr r
     for (unsigned int i = 0; i < properties.size(); ++i) {
         DataObjectPtr property = properties.getDataObject(i);
         if (!hasText(property, "name")) {
-            Logger::logArgs(0,
-                            "ModelLoader::addPropertyTypes: Property without name skipped in: %s",
-                            componentType->getName().c_str());
+            Logger::logArgs(
+                0, "ModelLoader::addPropertyTypes: Property without name skipped in: %s",
+                componentTypeFile(componentType->getComposite(), componentType).c_str());
             continue;
         }
         const bool many = hasText(property, "many") && property->getBoolean("many");
