@@ -75,6 +75,103 @@ bool keepNamespacesDeclared(xmlNodePtr top) {
     return complete;
 }
 
+// The prefix of a QName-looking value ("p:local", surrounding blanks allowed), or "" when the
+// value does not look like one.
+std::string qnamePrefix(const xmlChar* value) {
+    if (value == nullptr) {
+        return "";
+    }
+    std::string text(reinterpret_cast<const char*>(value));
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return "";
+    }
+    text = text.substr(first, last - first + 1);
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) {
+        return "";
+    }
+    const std::string prefix = text.substr(0, colon);
+    const std::string local = text.substr(colon + 1);
+    return dendrix::validLocalName(prefix.c_str()) && dendrix::validLocalName(local.c_str())
+               ? prefix
+               : "";
+}
+
+// Declares on copy, a detached copy of original, the outer namespaces that values inside it
+// name by prefix (xsi:type="p:T", a fault code "p:Server"), so they keep their meaning.
+// False when out of memory.
+bool keepQNamePrefixesDeclared(xmlNodePtr copy, const xmlNode* original) {
+    bool complete = true;
+    auto need = [&](xmlNodePtr at, const std::string& prefix) {
+        const xmlChar* name = reinterpret_cast<const xmlChar*>(prefix.c_str());
+        if (prefix.empty() || prefix == "xml" || dendrix::findInScope(at, name) != nullptr) {
+            return;
+        }
+        xmlNsPtr outer = dendrix::findInScope(original->parent, name);
+        if (outer != nullptr && xmlNewNs(copy, outer->href, outer->prefix) == nullptr) {
+            complete = false;
+        }
+    };
+    dendrix::forEachInSubtree(copy, [&](xmlNodePtr node) {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            if (node->parent != nullptr && node->parent->type == XML_ELEMENT_NODE) {
+                need(node->parent, qnamePrefix(node->content));
+            }
+            return;
+        }
+        if (node->type != XML_ELEMENT_NODE) {
+            return;
+        }
+        for (xmlAttrPtr attribute = node->properties; attribute != nullptr;
+             attribute = attribute->next) {
+            xmlChar* value = xmlNodeListGetString(nullptr, attribute->children, 1);
+            need(node, qnamePrefix(value));
+            xmlFree(value);
+        }
+    });
+    return complete;
+}
+
+// Points every use of ns in the subtree of top at replacement instead.
+void redirectNamespace(xmlNodePtr top, const xmlNs* ns, xmlNsPtr replacement) {
+    dendrix::forEachInSubtree(top, [&](xmlNodePtr node) {
+        if (node->type != XML_ELEMENT_NODE) {
+            return;
+        }
+        if (node->ns == ns) {
+            node->ns = replacement;
+        }
+        for (xmlAttrPtr attribute = node->properties; attribute != nullptr;
+             attribute = attribute->next) {
+            if (attribute->ns == ns) {
+                attribute->ns = replacement;
+            }
+        }
+    });
+}
+
+// Drops the declarations on child, about to be added under parent, that bind a prefix to the
+// URI it already has in the parent's scope: the child's nodes use the parent's instead.
+void dropDeclarationsInScope(xmlNodePtr parent, xmlNodePtr child) {
+    xmlNsPtr* link = &child->nsDef;
+    while (*link != nullptr) {
+        xmlNsPtr ns = *link;
+        xmlNsPtr outer = ns->href != nullptr && ns->href[0] != '\0'
+                             ? dendrix::findInScope(parent, ns->prefix)
+                             : nullptr;
+        if (outer == nullptr || !xmlStrEqual(outer->href, ns->href)) {
+            link = &ns->next;
+            continue;
+        }
+        redirectNamespace(child, ns, outer);
+        *link = ns->next;
+        ns->next = nullptr;
+        xmlFreeNs(ns);
+    }
+}
+
 dendrix_node_t* createLeaf(const ostrak_env_t* env, dendrix_node_t* parent, xmlNodePtr xml) {
     if (xml == nullptr) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_NO_MEMORY);
@@ -210,6 +307,9 @@ ostrak_status_t dendrix_node_add_child(const ostrak_env_t* env, dendrix_node_t* 
             return ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
         }
     }
+    if (xml->type == XML_ELEMENT_NODE) {
+        dropDeclarationsInScope(parent->xml, xml);
+    }
     dendrix::appendChild(parent->xml, xml);
     return OSTRAK_SUCCESS;
 }
@@ -242,8 +342,15 @@ dendrix_node_t* dendrix_node_clone(const ostrak_env_t* env, const dendrix_node_t
     if (node == nullptr) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_INVALID_NULL_PARAM);
     }
-    xmlNodePtr copy = dendrix::copyWithScope(node->xml);
+    // The copy declares the outer namespaces it uses, and no others.
+    xmlNodePtr copy = xmlDocCopyNode(node->xml, nullptr, 1);
     if (copy == nullptr) {
+        return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_NO_MEMORY);
+    }
+    dendrix::forEachInSubtree(copy, [](xmlNodePtr each) { each->_private = nullptr; });
+    if (copy->type == XML_ELEMENT_NODE &&
+        (!keepNamespacesDeclared(copy) || !keepQNamePrefixesDeclared(copy, node->xml))) {
+        dendrix::freeSubtree(copy);
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_NO_MEMORY);
     }
     dendrix_node_t* clone = dendrix::wrap(env, copy);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -244,6 +245,60 @@ TEST_F(Dendrix, InnerNodesCarryTheNamespacesInScopeWhenWrittenCopiedOrDetached) 
     EXPECT_STREQ(dendrix_element_get_namespace_uri(env, element(detachedY)), "urn:d");
     EXPECT_EQ(text(x).find("<b:x xmlns:b=\"urn:b\""), 0u) << text(x);
     dendrix_node_free_tree(env, x);
+}
+
+TEST_F(Dendrix, ClonesCarryOnlyTheDeclarationsTheyUseAndDropThoseTheirNewParentHas) {
+    dendrix_node_t* envelope = parse(
+        "<s:Envelope xmlns:s=\"urn:soap\" xmlns:e=\"urn:e\" xmlns:q=\"urn:q\" xmlns:u=\"urn:u\">"
+        "<s:Body><e:echo><e:text kind=\"q:T\">hi</e:text><e:code> u:Server </e:code>"
+        "<e:bare/></e:echo></s:Body></s:Envelope>");
+    ASSERT_NE(envelope, nullptr);
+    dendrix_node_t* echo = dendrix_node_get_first_element_child(
+        env, dendrix_node_get_first_element_child(env, envelope));
+    dendrix_node_t* textNode = dendrix_node_get_first_element_child(env, echo);
+    dendrix_node_t* codeNode = dendrix_node_get_next_element_sibling(env, textNode);
+    dendrix_node_t* bareNode = dendrix_node_get_next_element_sibling(env, codeNode);
+
+    // Detached copies keep their meaning: the namespaces of names, and of prefixes that an
+    // attribute value or a text names, but not the envelope's unused s.
+    const struct {
+        dendrix_node_t* original;
+        const char* text;
+    } cases[] = {
+        {textNode, "<e:text xmlns:e=\"urn:e\" xmlns:q=\"urn:q\" kind=\"q:T\">hi</e:text>"},
+        {codeNode, "<e:code xmlns:e=\"urn:e\" xmlns:u=\"urn:u\"> u:Server </e:code>"},
+        {bareNode, "<e:bare xmlns:e=\"urn:e\"/>"},
+    };
+    std::vector<dendrix_node_t*> clones;
+    for (const auto& c : cases) {
+        clones.push_back(dendrix_node_clone(env, c.original));
+        ASSERT_NE(clones.back(), nullptr);
+    }
+    dendrix_node_free_tree(env, envelope); // the clones lean on nothing of it
+    for (size_t i = 0; i < clones.size(); ++i)
+        EXPECT_EQ(text(clones[i]), cases[i].text);
+
+    // Added under an element that binds e to the same URI, the copy uses that declaration;
+    // a prefix bound elsewhere or to another URI stays declared on the copy.
+    dendrix_namespace_t* e = dendrix_namespace_create(env, "urn:e", "e");
+    dendrix_node_t* response = nullptr;
+    dendrix_element_create(env, nullptr, "echoResponse", e, &response);
+    dendrix_namespace_free(env, e);
+    ASSERT_EQ(dendrix_element_declare_namespace(env, element(response), "urn:other", "q"),
+              OSTRAK_SUCCESS);
+    for (dendrix_node_t* clone : clones)
+        ASSERT_EQ(dendrix_node_add_child(env, response, clone), OSTRAK_SUCCESS);
+    EXPECT_EQ(text(response),
+              "<e:echoResponse xmlns:e=\"urn:e\" xmlns:q=\"urn:other\">"
+              "<e:text xmlns:q=\"urn:q\" kind=\"q:T\">hi</e:text>"
+              "<e:code xmlns:u=\"urn:u\"> u:Server </e:code><e:bare/></e:echoResponse>");
+    EXPECT_STREQ(dendrix_element_get_namespace_uri(env, element(clones[2])), "urn:e");
+
+    // Taken out again, the copy declares what it uses once more.
+    ASSERT_EQ(dendrix_node_detach(env, clones[2]), OSTRAK_SUCCESS);
+    dendrix_node_free_tree(env, response);
+    EXPECT_EQ(text(clones[2]), "<e:bare xmlns:e=\"urn:e\"/>");
+    dendrix_node_free_tree(env, clones[2]);
 }
 
 TEST_F(Dendrix, AddsOnlyDetachedRootsAndFreesSubtrees) {

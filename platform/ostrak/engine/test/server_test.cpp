@@ -48,7 +48,12 @@ TEST(EngineServer, AnswersInTheRequestsSoapVersion) {
     EXPECT_EQ(v11.status, 200);
     EXPECT_NE(v11.head.find("Content-Type: text/xml"), std::string::npos) << v11.head;
     EXPECT_NE(v11.body.find("http://schemas.xmlsoap.org/soap/envelope/"), std::string::npos);
-    EXPECT_NE(v11.body.find("echoResponse"), std::string::npos) << v11.body;
+    // The copied request child uses its parent's declaration instead of repeating it, and
+    // leaves the envelope's behind.
+    EXPECT_NE(v11.body.find("<e:echoResponse xmlns:e=\"urn:orvane:echo\"><e:text>still serving"
+                            "</e:text></e:echoResponse>"),
+              std::string::npos)
+        << v11.body;
 
     RawReply v12 = post("/ostrak/services/EchoService", kSoap12Type, soap12(kEchoRequest));
     EXPECT_EQ(v12.status, 200);

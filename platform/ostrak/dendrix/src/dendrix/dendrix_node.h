@@ -33,7 +33,8 @@ const char* dendrix_node_get_value(const ostrak_env_t* env, const dendrix_node_t
  * dendrix_node_detach), which then belongs to the parent's tree; OSTRAK_FAILURE (error
  * OSTRAK_ERROR_INVALID_PARAM) when it still has a parent or is an ancestor of parent. An
  * element without namespace added under a default namespace gets xmlns="", so it keeps its
- * meaning. */
+ * meaning; a declaration on child that binds a prefix to the URI it already has in scope of
+ * parent is dropped (detaching child again declares it anew). */
 ostrak_status_t dendrix_node_add_child(const ostrak_env_t* env, dendrix_node_t* parent,
                                        dendrix_node_t* child);
 
@@ -46,8 +47,10 @@ ostrak_status_t dendrix_node_detach(const ostrak_env_t* env, dendrix_node_t* nod
  * freed nodes becomes invalid. Null is ignored. */
 void dendrix_node_free_tree(const ostrak_env_t* env, dendrix_node_t* node);
 
-/* A deep copy of node as a detached root, carrying every namespace declaration in scope of
- * node. The caller frees it with dendrix_node_free_tree. Null on failure. */
+/* A deep copy of node as a detached root. It declares the namespaces it uses from outside
+ * node: those of its element and attribute names, and those whose prefix an attribute value
+ * or a text names as a QName ("p:local"); other declarations in scope are not carried.
+ * The caller frees it with dendrix_node_free_tree. Null on failure. */
 dendrix_node_t* dendrix_node_clone(const ostrak_env_t* env, const dendrix_node_t* node);
 
 /* The XML text of node and its subtree, UTF-8, without XML declaration. An element that is

@@ -38,7 +38,9 @@ typedef struct ostrak_svc_skeleton_ops {
 
 struct ostrak_svc_skeleton {
     ostrak_svc_skeleton_ops_t* ops;
-    ostrak_array_list_t* func_array; /* the library's own list of functions, may be null */
+    /* The library's own list of functions, may be null. The engine never touches it: the
+     * skeleton's free entry releases it (ostrak_array_list_free) with the skeleton. */
+    ostrak_array_list_t* func_array;
 };
 
 OSTRAK_EXTERN_C_END
