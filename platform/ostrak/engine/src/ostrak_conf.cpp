@@ -82,8 +82,11 @@ ostrak_svc_t* makeService(const ostrak_env_t* env, const ostrak::ServiceDescript
             continue;
         if (!operation.pattern.empty())
             ostrak_op_set_msg_exchange_pattern(env, op, operation.pattern.c_str());
-        if (!operation.action.empty())
-            ostrak_op_set_soap_action(env, op, operation.action.c_str());
+        if (!operation.action.empty() &&
+            ostrak_op_set_soap_action(env, op, operation.action.c_str()) != OSTRAK_SUCCESS)
+            OSTRAK_LOG_ERROR(env, "service %s, operation %s: %s", svc->name.c_str(),
+                             operation.name.c_str(),
+                             ostrak_error_get_message(ostrak_env_get_error(env)));
         if (ostrak_svc_add_op(env, svc, op) != OSTRAK_SUCCESS)
             OSTRAK_LOG_ERROR(env, "service %s: %s", svc->name.c_str(),
                              ostrak_error_get_message(ostrak_env_get_error(env)));

@@ -3,6 +3,7 @@
 #include <ostrak/ostrak_op.h>
 
 #include "engine/records.h"
+#include "engine/soap.h"
 
 using ostrak::guarded;
 
@@ -56,6 +57,9 @@ ostrak_status_t ostrak_op_set_soap_action(const ostrak_env_t* env, ostrak_op_t* 
                                           const char* action) {
     if (op == nullptr)
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "operation is null");
+    if (!ostrak::validSoapAction(action))
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
+                                    "a SOAP action must not hold control characters or quotes");
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         op->has_action = action != nullptr;
         op->action = ostrak::orEmpty(action);

@@ -3,6 +3,7 @@
 #include <ostrak/ostrak_options.h>
 
 #include "engine/records.h"
+#include "engine/soap.h"
 
 using ostrak::guarded;
 
@@ -53,6 +54,9 @@ ostrak_status_t ostrak_options_set_action(const ostrak_env_t* env, ostrak_option
                                           const char* action) {
     if (options == nullptr)
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "options are null");
+    if (!ostrak::validSoapAction(action))
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
+                                    "a SOAP action must not hold control characters or quotes");
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         options->action = ostrak::orEmpty(action);
         return OSTRAK_SUCCESS;

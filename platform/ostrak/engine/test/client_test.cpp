@@ -272,6 +272,21 @@ TEST(EngineClient, RefusesToSendWithoutDestinationOrPayload) {
     EXPECT_EQ(env.errorNumber(), OSTRAK_ERROR_INVALID_NULL_PARAM);
     EXPECT_EQ(ostrak_options_set_soap_version(env, ostrak_svc_client_get_options(env, client), 3),
               OSTRAK_FAILURE);
+    // An action goes into a header: a line break or a quote in it is refused, not sent.
+    for (const char* action : {"urn:a\r\nX-Injected: 1", "urn:\"a\"", "urn:a\tb"}) {
+        SCOPED_TRACE(action);
+        EXPECT_EQ(
+            ostrak_options_set_action(env, ostrak_svc_client_get_options(env, client), action),
+            OSTRAK_FAILURE);
+        EXPECT_EQ(env.errorNumber(), OSTRAK_ERROR_INVALID_PARAM);
+        ostrak_qname_t* name = ostrak_qname_create(env, "x", nullptr, nullptr);
+        ostrak_op_t* op = ostrak_op_create_with_qname(env, name);
+        EXPECT_EQ(ostrak_op_set_soap_action(env, op, action), OSTRAK_FAILURE);
+        EXPECT_EQ(ostrak_op_get_soap_action(env, op), nullptr);
+        ostrak_op_free(env, op);
+        ostrak_qname_free(env, name);
+    }
+    EXPECT_EQ(ostrak_options_get_action(env, ostrak_svc_client_get_options(env, client)), nullptr);
     ostrak_svc_client_free(env, client);
 }
 

@@ -72,6 +72,15 @@ bool parseSoapContentType(const std::string& content_type, SoapVersion& version,
     return true;
 }
 
+bool validSoapAction(const char* action) {
+    for (const char* at = action; at != nullptr && *at != '\0'; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c < 0x20 || c == 0x7f || c == '"')
+            return false;
+    }
+    return true;
+}
+
 std::string soapContentType(SoapVersion version, const std::string& action) {
     if (version == SoapVersion::Soap11)
         return "text/xml; charset=utf-8";

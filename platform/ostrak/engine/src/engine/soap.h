@@ -33,6 +33,11 @@ bool parseSoapContentType(const std::string& content_type, SoapVersion& version,
 // The Content-Type of a message of `version`; SOAP 1.2 carries `action` when not empty.
 std::string soapContentType(SoapVersion version, const std::string& action = "");
 
+// True when action (null or empty: none) can be sent as a SOAP action: it goes into a quoted
+// HTTP header value, so control characters (a line break would start a header of its own)
+// and quotes are refused.
+bool validSoapAction(const char* action);
+
 std::string escapeXml(const std::string& text);
 
 // An envelope whose Body holds `body_xml` (serialised, self-contained XML).

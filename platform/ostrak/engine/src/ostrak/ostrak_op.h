@@ -37,7 +37,9 @@ ostrak_status_t ostrak_op_set_msg_exchange_pattern(const ostrak_env_t* env, ostr
 /* The message exchange pattern URI; owned by the operation, never null. */
 const char* ostrak_op_get_msg_exchange_pattern(const ostrak_env_t* env, const ostrak_op_t* op);
 
-/* Sets the SOAP action that selects this operation in a request (copied; null clears it). */
+/* Sets the SOAP action that selects this operation in a request (copied; null clears it).
+ * As for the client options, control characters and quotes are refused
+ * (OSTRAK_ERROR_INVALID_PARAM). */
 ostrak_status_t ostrak_op_set_soap_action(const ostrak_env_t* env, ostrak_op_t* op,
                                           const char* action);
 

@@ -33,7 +33,9 @@ ostrak_status_t ostrak_options_set_soap_version(const ostrak_env_t* env, ostrak_
                                                 int version);
 int ostrak_options_get_soap_version(const ostrak_env_t* env, const ostrak_options_t* options);
 
-/* The SOAP action (copied; null or "" for none). get: borrowed, null when none. */
+/* The SOAP action (copied; null or "" for none); one with control characters or quotes is
+ * refused (OSTRAK_ERROR_INVALID_PARAM), as it goes into an HTTP header. get: borrowed, null
+ * when none. */
 ostrak_status_t ostrak_options_set_action(const ostrak_env_t* env, ostrak_options_t* options,
                                           const char* action);
 const char* ostrak_options_get_action(const ostrak_env_t* env, const ostrak_options_t* options);
