@@ -108,6 +108,9 @@ TEST_F(SequenceTest, SequenceKeepsTheOrderOfTextAndValues) {
     EXPECT_EQ(seq->size(), 6u);
     EXPECT_EQ(seq->getText(1), "A2");
     EXPECT_THROW(seq->addCString("a", "again"), SDOUnsupportedOperationException);
+    // An undeclared name on a closed type is refused as the setters refuse it.
+    EXPECT_THROW(seq->addCString("undeclared", "x"), SDOPropertyNotFoundException);
+    EXPECT_EQ(seq->size(), 6u);
 
     // Removing an item removes its value; unsetting removes its items.
     seq->remove(3);

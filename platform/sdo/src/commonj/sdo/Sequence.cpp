@@ -78,6 +78,9 @@ bool addByName(SequenceImpl& s, const char* name, const Scalar& value) {
     DataObjectImpl* o = s.owner;
     const PropertyImpl* p = o->findInstance(name);
     if (!p) {
+        if (!o->type->isOpenType()) {
+            o->propertyNotFound(name);
+        }
         // Undeclared content of an open type may repeat: it becomes a list.
         p = &o->openFor(name, value, true);
     }

@@ -69,7 +69,8 @@ public:
 
     /// Adds a value at the end: appends to a many-valued property's list, or sets a
     /// single-valued property that is not set yet (SDOUnsupportedOperationException when it
-    /// is). A name the type does not declare adds open content on an open type. Returns true.
+    /// is). A name the type does not declare adds open content on an open type and throws
+    /// SDOPropertyNotFoundException on another. Returns true.
     bool addBoolean(const char* propertyName, bool value);
     bool addBoolean(unsigned int propertyIndex, bool value);
     bool addBoolean(const Property& property, bool value);
