@@ -286,6 +286,7 @@ TEST(XsdTypes, FailuresRaiseTheirExceptionAndLeaveTheFactoryAlone) {
     EXPECT_EQ(nullptr, xsd->getDataFactory()->findType("urn:m", "Good"));
 
     EXPECT_THROW(xsd->defineFile(dataPath("no_such_file.xsd")), SDOFileNotFoundException);
+    EXPECT_THROW(xsd->defineFile(::testing::TempDir()), SDOFileNotFoundException);
     EXPECT_THROW(xsd->define("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"),
                  SDOXMLParserException);
     EXPECT_THROW(xsd->define("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"

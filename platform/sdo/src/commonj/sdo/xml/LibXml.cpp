@@ -7,6 +7,7 @@
 #include <libxml/xmlsave.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -134,6 +135,11 @@ bool serialise(xmlNode* element, const SerialiseOptions& options, std::string& o
 }
 
 bool readFile(const std::string& path, std::string& content) {
+    // A directory opens as a stream but has no content to read.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;

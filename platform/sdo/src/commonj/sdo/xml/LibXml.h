@@ -52,7 +52,7 @@ struct SerialiseOptions {
 bool serialise(xmlNode* element, const SerialiseOptions& options, std::string& out,
                std::string& error);
 
-/// Reads a whole file; returns false when it cannot be opened or read.
+/// Reads a whole file; returns false when it cannot be opened or read (a directory included).
 bool readFile(const std::string& path, std::string& content);
 
 /// The text of a libxml2 string, empty for null.
