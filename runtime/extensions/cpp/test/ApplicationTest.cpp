@@ -6,6 +6,7 @@
 #include "Kinds.h"
 
 #include "orvane/sca/core/SystemConfigurationException.h"
+#include "orvane/sca/cpp/ComponentContextImpl.h"
 #include "orvane/sca/cpp/CompositeContextImpl.h"
 #include "orvane/sca/model/Component.h"
 #include "orvane/sca/model/Composite.h"
@@ -117,6 +118,12 @@ TEST_F(ApplicationTest, ContextCopiedDuringAnInvocationOutlivesIt) {
     EXPECT_STREQ(copy.getProperties()->getCString("label"), "caller label");
     EXPECT_EQ(static_cast<Kinds*>(copy.getService("kinds"))->next(), 1);
     EXPECT_TRUE(copy.getDataFactory());
+
+    // A handle copied from an implementation object itself reaches that object's component.
+    ComponentContextImpl implementation(caller);
+    osoa::sca::ComponentContext fromImplementation(
+        static_cast<const osoa::sca::ComponentContext&>(implementation));
+    EXPECT_STREQ(fromImplementation.getProperties()->getCString("label"), "caller label");
 }
 
 TEST_F(ApplicationTest, ExceptionReachesTheClientAndTheCurrentComponentIsRestored) {
@@ -172,6 +179,12 @@ TEST_F(ApplicationTest, ContextFailures) {
         EXPECT_STREQ(e.getEClassName(), "ServiceNotFoundException");
     }
     EXPECT_TRUE(context.getDataFactory());
+
+    // Any copy, even one of an implementation object, is a context of the default component.
+    CompositeContextImpl implementation(SCARuntime::getInstance()->getDefaultComponent());
+    osoa::sca::CompositeContext fromImplementation(
+        static_cast<const osoa::sca::CompositeContext&>(implementation));
+    EXPECT_TRUE(fromImplementation.getDataFactory());
 }
 
 TEST_F(ApplicationTest, LocatingServicesOfOtherKinds) {

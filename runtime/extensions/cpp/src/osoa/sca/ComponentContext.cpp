@@ -14,8 +14,11 @@ namespace sca {
 
 namespace {
 
-orvane::sca::cpp::ComponentContextImpl* copyImpl(ComponentContext* impl) {
-    auto* source = dynamic_cast<orvane::sca::cpp::ComponentContextImpl*>(impl);
+// A context made with a null impl is an implementation object itself.
+orvane::sca::cpp::ComponentContextImpl* copyImpl(const ComponentContext& other,
+                                                 ComponentContext* impl) {
+    auto* source = dynamic_cast<orvane::sca::cpp::ComponentContextImpl*>(
+        impl != nullptr ? impl : const_cast<ComponentContext*>(&other));
     return source != nullptr ? new orvane::sca::cpp::ComponentContextImpl(source->getComponent())
                              : nullptr;
 }
@@ -41,11 +44,12 @@ ComponentContext ComponentContext::getCurrent() {
 
 ComponentContext::ComponentContext(ComponentContext* impl) : impl(impl) {}
 
-ComponentContext::ComponentContext(const ComponentContext& other) : impl(copyImpl(other.impl)) {}
+ComponentContext::ComponentContext(const ComponentContext& other)
+    : impl(copyImpl(other, other.impl)) {}
 
 ComponentContext& ComponentContext::operator=(const ComponentContext& other) {
     if (this != &other) {
-        ComponentContext* copy = copyImpl(other.impl);
+        ComponentContext* copy = copyImpl(other, other.impl);
         delete impl;
         impl = copy;
     }

@@ -35,12 +35,11 @@ CompositeContext CompositeContext::getCurrent() {
 
 CompositeContext::CompositeContext(CompositeContext* impl) : impl(impl) {}
 
-CompositeContext::CompositeContext(const CompositeContext& other)
-    : impl(other.impl != nullptr ? newDefaultImpl() : nullptr) {}
+CompositeContext::CompositeContext(const CompositeContext&) : impl(newDefaultImpl()) {}
 
 CompositeContext& CompositeContext::operator=(const CompositeContext& other) {
     if (this != &other) {
-        CompositeContext* copy = other.impl != nullptr ? newDefaultImpl() : nullptr;
+        CompositeContext* copy = newDefaultImpl();
         delete impl;
         impl = copy;
     }

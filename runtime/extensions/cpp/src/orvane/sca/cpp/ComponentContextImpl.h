@@ -18,6 +18,9 @@ class ComponentContextImpl : public osoa::sca::ComponentContext {
 public:
     explicit ComponentContextImpl(model::Component* component);
     ~ComponentContextImpl() override;
+    // A copy is made through the handle, which gives it an implementation object of its own.
+    ComponentContextImpl(const ComponentContextImpl&) = delete;
+    ComponentContextImpl& operator=(const ComponentContextImpl&) = delete;
 
     void* getService(const std::string& referenceName) override;
     std::list<void*> getServices(const std::string& referenceName) override;

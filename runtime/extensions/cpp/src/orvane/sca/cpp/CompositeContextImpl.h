@@ -19,6 +19,9 @@ public:
     // The composite is the component's type when that is a composite, else null.
     explicit CompositeContextImpl(model::Component* component);
     ~CompositeContextImpl() override;
+    // A copy is made through the handle, which gives it an implementation object of its own.
+    CompositeContextImpl(const CompositeContextImpl&) = delete;
+    CompositeContextImpl& operator=(const CompositeContextImpl&) = delete;
 
     // Throws ServiceNotFoundException "Service not found: " + name; "Component <c> is not
     // implemented by a composite" for a default component of another kind; "Service <name> is
