@@ -495,8 +495,23 @@ TEST_F(ComponentTest, ProxyFactoriesAndTheOptionalDestructor) {
     model::Service countedService(hand.component.get(), &countedType);
     model::Service missingService(hand.component.get(), &missingType);
 
-    EXPECT_THROW(CPPServiceProxy{&nullService}, osoa::sca::ServiceNotFoundException);
-    EXPECT_THROW(CPPServiceProxy{&missingService}, osoa::sca::ServiceNotFoundException);
+    const std::string path = root + "/HandWritten";
+    const std::pair<model::Service*, std::string> failures[] = {
+        {&nullService,
+         "Factory method Hand_nullService_Proxy_Factory in library " + path + " returned null"},
+        {&missingService, "Unable to locate Hand_missingService_Proxy_Factory in library " + path},
+    };
+    test::CapturedLog log(1);
+    for (const auto& failure : failures) {
+        try {
+            CPPServiceProxy proxy(failure.first);
+            ADD_FAILURE() << "no exception for " << failure.second;
+        } catch (const osoa::sca::ServiceNotFoundException& e) {
+            EXPECT_EQ(e.getMessageText(), failure.second);
+        }
+        EXPECT_TRUE(log.contains("1:CPPServiceProxy::createProxy: " + failure.second))
+            << failure.second;
+    }
     {
         CPPServiceProxy bare(&bareService);
         EXPECT_NE(bare.getProxy(), nullptr);
