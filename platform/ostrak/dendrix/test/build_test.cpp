@@ -251,7 +251,7 @@ TEST_F(Dendrix, ClonesCarryOnlyTheDeclarationsTheyUseAndDropThoseTheirNewParentH
     dendrix_node_t* envelope = parse(
         "<s:Envelope xmlns:s=\"urn:soap\" xmlns:e=\"urn:e\" xmlns:q=\"urn:q\" xmlns:u=\"urn:u\">"
         "<s:Body><e:echo><e:text kind=\"q:T\">hi</e:text><e:code> u:Server </e:code>"
-        "<e:bare/></e:echo></s:Body></s:Envelope>");
+        "<e:bare xml:lang=\"en\"/></e:echo></s:Body></s:Envelope>");
     ASSERT_NE(envelope, nullptr);
     dendrix_node_t* echo = dendrix_node_get_first_element_child(
         env, dendrix_node_get_first_element_child(env, envelope));
@@ -267,7 +267,7 @@ TEST_F(Dendrix, ClonesCarryOnlyTheDeclarationsTheyUseAndDropThoseTheirNewParentH
     } cases[] = {
         {textNode, "<e:text xmlns:e=\"urn:e\" xmlns:q=\"urn:q\" kind=\"q:T\">hi</e:text>"},
         {codeNode, "<e:code xmlns:e=\"urn:e\" xmlns:u=\"urn:u\"> u:Server </e:code>"},
-        {bareNode, "<e:bare xmlns:e=\"urn:e\"/>"},
+        {bareNode, "<e:bare xmlns:e=\"urn:e\" xml:lang=\"en\"/>"},
     };
     std::vector<dendrix_node_t*> clones;
     for (const auto& c : cases) {
@@ -288,16 +288,17 @@ TEST_F(Dendrix, ClonesCarryOnlyTheDeclarationsTheyUseAndDropThoseTheirNewParentH
               OSTRAK_SUCCESS);
     for (dendrix_node_t* clone : clones)
         ASSERT_EQ(dendrix_node_add_child(env, response, clone), OSTRAK_SUCCESS);
-    EXPECT_EQ(text(response),
-              "<e:echoResponse xmlns:e=\"urn:e\" xmlns:q=\"urn:other\">"
-              "<e:text xmlns:q=\"urn:q\" kind=\"q:T\">hi</e:text>"
-              "<e:code xmlns:u=\"urn:u\"> u:Server </e:code><e:bare/></e:echoResponse>");
+    EXPECT_EQ(
+        text(response),
+        "<e:echoResponse xmlns:e=\"urn:e\" xmlns:q=\"urn:other\">"
+        "<e:text xmlns:q=\"urn:q\" kind=\"q:T\">hi</e:text>"
+        "<e:code xmlns:u=\"urn:u\"> u:Server </e:code><e:bare xml:lang=\"en\"/></e:echoResponse>");
     EXPECT_STREQ(dendrix_element_get_namespace_uri(env, element(clones[2])), "urn:e");
 
     // Taken out again, the copy declares what it uses once more.
     ASSERT_EQ(dendrix_node_detach(env, clones[2]), OSTRAK_SUCCESS);
     dendrix_node_free_tree(env, response);
-    EXPECT_EQ(text(clones[2]), "<e:bare xmlns:e=\"urn:e\"/>");
+    EXPECT_EQ(text(clones[2]), "<e:bare xmlns:e=\"urn:e\" xml:lang=\"en\"/>");
     dendrix_node_free_tree(env, clones[2]);
 }
 
