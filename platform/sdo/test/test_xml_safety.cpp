@@ -112,6 +112,9 @@ TEST(XmlSafety, BadInputsGetTheirErrors) {
     XMLDocumentPtr missing = xml->loadFile(dataPath("no_such_document.xml"));
     EXPECT_FALSE(missing->getRootDataObject());
     EXPECT_NE(std::string::npos, allErrors(xml).find("Unable to open file"));
+    XMLDocumentPtr directory = xml->loadFile(::testing::TempDir());
+    EXPECT_FALSE(directory->getRootDataObject());
+    EXPECT_EQ("Unable to open file: " + ::testing::TempDir() + "\n", allErrors(xml));
 }
 
 TEST(XmlSafety, SchemaWithAnExternalEntityIsRefused) {
@@ -201,4 +204,64 @@ TEST(XmlTreeMapping, TextOutputMatchesTheSerialisedTree) {
             EXPECT_EQ(fromTree, indent >= 0 ? text + "\n" : text) << c.name << " " << indent;
         }
     }
+}
+
+TEST(XmlTreeMapping, NestingTooDeepToWalkIsRefusedNotACrash) {
+    // Far deeper than any document, and deep enough to exhaust the stack if walked unbounded.
+    const int depth = 100000;
+    XMLHelperPtr xml = HelperProvider::getXMLHelper();
+    DataFactoryPtr factory = xml->getDataFactory();
+
+    // A tree built by another parser is loaded down to the bound; the rest is skipped.
+    commonj::sdo::xml::XmlDocHandle doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    xmlNode* top =
+        xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("a"), nullptr);
+    xmlDocSetRootElement(doc.get(), top);
+    xmlNode* node = top;
+    for (int i = 0; i < depth; ++i) {
+        node = xmlNewChild(node, nullptr, reinterpret_cast<const xmlChar*>("a"), nullptr);
+    }
+    commonj::sdo::xml::XMLTreeMapping mapping(factory);
+    DataObjectPtr loaded = mapping.toDataObject(top);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(1u, mapping.errors().size());
+    EXPECT_EQ("Element <a> is nested deeper than 1000 levels; skipped", mapping.errors()[0]);
+
+    // Objects nested as deep by a program are refused by save, the objects left as they were.
+    DataObjectPtr root = factory->create(Type::SDOTypeNamespaceURI, "OpenDataObject");
+    DataObjectPtr last = root;
+    for (int i = 0; i < depth; ++i) {
+        DataObjectPtr child = factory->create(Type::SDOTypeNamespaceURI, "OpenDataObject");
+        last->setDataObject("a", child);
+        last = child;
+    }
+    try {
+        xml->save(root, "", "r");
+        ADD_FAILURE() << "saved " << depth << " levels";
+    } catch (const SDOUnsupportedOperationException& e) {
+        EXPECT_STREQ("Cannot save element <a>: data objects nested deeper than 1000 levels",
+                     e.getMessageText());
+    }
+    EXPECT_EQ(root, last->getRootObject());
+    // Within the bound, the same objects save and load again.
+    root->getDataObject("a")->unset("a");
+    XMLDocumentPtr again = xml->load(xml->save(root, "", "r"));
+    ASSERT_TRUE(again->getRootDataObject()) << allErrors(xml);
+    EXPECT_TRUE(again->getRootDataObject()->isSet("a"));
+}
+
+TEST(XmlSafety, NamesThatAreNotXmlNamesAreNotWritten) {
+    XMLHelperPtr xml = HelperProvider::getXMLHelper();
+    DataObjectPtr object =
+        xml->getDataFactory()->create(Type::SDOTypeNamespaceURI, "OpenDataObject");
+    object->setString("bad name", "lost");
+    object->setString("good", "kept");
+    for (const char* root : {"", "a b", "1st", "p:q", "<r>"}) {
+        EXPECT_THROW(xml->save(object, "", root), SDOIllegalArgumentException) << root;
+    }
+    std::string saved = xml->save(object, "", "r\xC3\xA9");
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r\xC3\xA9><good>kept</good></r\xC3\xA9>",
+              saved);
+    EXPECT_EQ("Property bad name not written: \"bad name\" is not an XML name\n", allErrors(xml));
+    EXPECT_TRUE(xml->load(saved)->getRootDataObject());
 }

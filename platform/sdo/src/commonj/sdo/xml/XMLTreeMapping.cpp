@@ -27,6 +27,9 @@ const char* const kRootType = "RootType";
 const char* const kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 // Bounds the walk up a chain of substitution-group heads.
 constexpr int kMaxSubstitutionDepth = 32;
+// Bounds the nesting of elements, which loading and saving walk recursively: a tree handed in
+// by another parser, or objects built by a program, must not exhaust the stack.
+constexpr int kMaxNestingDepth = 1000;
 
 const char* nameOf(const xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
@@ -92,6 +95,25 @@ TextForm textForm(const Property& property) {
         }
     }
     return TextForm::Kind;
+}
+
+// True when the name can be written as an element or attribute name (an NCName). Names from
+// schemas always can; a program may give a property any name.
+bool isXmlName(const std::string& name) {
+    if (name.empty()) {
+        return false;
+    }
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x80) {
+            return xmlValidateNCName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '-' || c == '.'))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A Date's dateTime text in the xs:date form; any other text unchanged.
@@ -380,6 +402,16 @@ struct XMLTreeMapping::State {
     std::unordered_map<std::string, std::string> prefixes;
     int prefixCounter = 0;
 
+    // Elements entered so far on the way down, while loading or saving.
+    int depth = 0;
+    struct NestingLevel {
+        explicit NestingLevel(int& d) : depth(++d) {}
+        ~NestingLevel() { --depth; }
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+        int& depth;
+    };
+
     explicit State(DataFactoryPtr f) : factory(std::move(f)) {
         openType = &factory->getType(Type::SDOTypeNamespaceURI, "OpenDataObject");
         stringType = &factory->getType(Type::SDOTypeNamespaceURI, "String");
@@ -587,6 +619,12 @@ struct XMLTreeMapping::State {
                       " cannot be created (abstract or data type); skipped");
                 return;
             }
+            if (depth >= kMaxNestingDepth) {
+                error("Element <" + std::string(nameOf(element)) + "> is nested deeper than " +
+                      std::to_string(kMaxNestingDepth) + " levels; skipped");
+                return;
+            }
+            NestingLevel level(depth);
             loadContent(*child, element);
         }
         try {
@@ -609,7 +647,7 @@ struct XMLTreeMapping::State {
         }
         std::string head = member->getXMLInfo().substitutionGroup;
         const TypeIndex& idx = index(parentType);
-        for (int depth = 0; !head.empty() && depth < kMaxSubstitutionDepth; ++depth) {
+        for (int step = 0; !head.empty() && step < kMaxSubstitutionDepth; ++step) {
             std::string headUri;
             std::string headName;
             splitQName(head, headUri, headName);
@@ -767,6 +805,7 @@ struct XMLTreeMapping::State {
     }
 
     DataObjectPtr load(const xmlNode* element, const std::string& targetNamespaceURI) {
+        depth = 0;
         std::string uri = namespaceOf(element->ns);
         if (uri.empty() && !targetNamespaceURI.empty()) {
             uri = targetNamespaceURI;
@@ -870,6 +909,11 @@ struct XMLTreeMapping::State {
         const PropertyXMLInfo& info = property.getXMLInfo();
         const std::string* uri = &info.namespaceURI;
         const std::string* name = &info.xmlName(property.getNameString());
+        if (!isXmlName(*name)) {
+            error("Property " + property.getNameString() + " not written: \"" + *name +
+                  "\" is not an XML name");
+            return;
+        }
         std::string memberUri;
         std::string memberName;
         bool needsXsiType = false;
@@ -892,6 +936,12 @@ struct XMLTreeMapping::State {
             sink->startElement(prefixFor(*uri), *name, false);
             sink->attribute(prefixFor(kXsiNamespace), "nil", "true");
         } else {
+            if (depth >= kMaxNestingDepth) {
+                throw SDOUnsupportedOperationException(
+                    "Cannot save element <" + *name + ">: data objects nested deeper than " +
+                    std::to_string(kMaxNestingDepth) + " levels");
+            }
+            NestingLevel level(depth);
             sink->startElement(prefixFor(*uri), *name, hasText(*value.object));
             if (needsXsiType) {
                 writeXsiType(value.object->getType());
@@ -946,8 +996,13 @@ struct XMLTreeMapping::State {
         for (const Property& property : properties) {
             const PropertyXMLInfo& info = property.getXMLInfo();
             if (info.kind == PropertyXMLInfo::Attribute && object.isSet(property)) {
-                sink->attribute(prefixFor(info.namespaceURI),
-                                info.xmlName(property.getNameString()),
+                const std::string& name = info.xmlName(property.getNameString());
+                if (!isXmlName(name)) {
+                    error("Property " + property.getNameString() + " not written: \"" + name +
+                          "\" is not an XML name");
+                    continue;
+                }
+                sink->attribute(prefixFor(info.namespaceURI), name,
                                 valueText(property, object.getString(property)));
             }
         }
@@ -1016,9 +1071,13 @@ struct XMLTreeMapping::State {
 
     void save(DataObject& object, const std::string& uri, const std::string& name,
               ElementSink& into) {
+        if (!isXmlName(name)) {
+            throw SDOIllegalArgumentException("Not a valid element name: " + name);
+        }
         sink = &into;
         prefixes.clear();
         prefixCounter = 0;
+        depth = 0;
         const std::string& prefix = prefixFor(uri);
         sink->startElement(prefix, name, hasText(object));
         const Property* global = globalProperty(uri, name);
