@@ -81,6 +81,30 @@ TEST_F(OperationDataObjectTest, CopiesHoldTheirOwnReferences) {
     EXPECT_EQ(references(), before + 4);
 }
 
+// Past the parameters a record keeps inside itself the list moves to the heap: every data
+// object there is still the record's own reference, copied and released exactly once.
+TEST_F(OperationDataObjectTest, LongListsOfDataObjectsAreReleasedOnce) {
+    const unsigned int before = references();
+    constexpr unsigned int count = 9;
+    {
+        Operation source("many");
+        for (unsigned int i = 0; i < count; ++i) {
+            source.addParameter(&item);
+        }
+        Operation copy(source);
+        Operation assigned;
+        assigned.addParameter(&item);
+        assigned = source;
+        EXPECT_EQ(references(), before + 3 * count);
+        for (unsigned int i = 0; i < count; ++i) {
+            EXPECT_EQ(*static_cast<DataObjectPtr*>(assigned.getParameterValue(i)), item) << i;
+        }
+        assigned = Operation();
+        EXPECT_EQ(references(), before + 2 * count);
+    }
+    EXPECT_EQ(references(), before);
+}
+
 TEST_F(OperationDataObjectTest, NullArgumentIsANullDataObject) {
     Operation operation;
     operation.addParameter(static_cast<const DataObjectPtr*>(nullptr));
