@@ -172,6 +172,12 @@ TEST_F(PropertiesTest, UndefinedPropertyIsAConfigurationError) {
     } catch (const SystemConfigurationException& e) {
         EXPECT_STREQ(e.getMessageText(), "Undefined property: nope");
     }
+    try {
+        properties->setProperty("known", DataObjectPtr());
+        FAIL() << "no exception for a null value";
+    } catch (const SystemConfigurationException& e) {
+        EXPECT_STREQ(e.getMessageText(), "No value for property: known");
+    }
     EXPECT_FALSE(properties->getProperties()->isSet("known"));
 }
 

@@ -86,7 +86,13 @@ void Component::setProperty(const std::string& propertyName, DataObjectPtr value
     }
     if (!property->getType().isDataType()) {
         values->setDataObject(*property, value);
-    } else if (property->isMany()) {
+        return;
+    }
+    if (!value) {
+        const std::string message = "No value for property: " + propertyName;
+        throw SystemConfigurationException(message.c_str());
+    }
+    if (property->isMany()) {
         values->getList(*property).append(value->getString(""));
     } else {
         values->setString(*property, value->getString(""));

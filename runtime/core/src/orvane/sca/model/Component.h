@@ -51,7 +51,8 @@ public:
     commonj::sdo::DataObjectPtr getProperties();
     // A data-type property gets the value's text (appended when many-valued); a complex one
     // gets the data object itself. Throws SystemConfigurationException "Undefined property: "
-    // + name when the type declares no such property (or the component has no type).
+    // + name when the type declares no such property (or the component has no type), and
+    // "No value for property: " + name for a null value of a data-type property.
     void setProperty(const std::string& name, commonj::sdo::DataObjectPtr value);
 
 private:
