@@ -11,12 +11,15 @@
 #include "orvane/sca/extension/InterfaceExtension.h"
 #include "orvane/sca/model/Component.h"
 #include "orvane/sca/model/Composite.h"
+#include "orvane/sca/util/Logger.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -288,6 +291,35 @@ TEST_F(SCARuntimeTest, CurrentComponentStackIsLastInFirstOut) {
     SCARuntime::releaseInstance();
     runtime = SCARuntime::getInstance();
     EXPECT_EQ(nullptr, runtime->getCurrentComponent());
+}
+
+TEST_F(SCARuntimeTest, CurrentComponentScopePopsOnEveryWayOutWithOrWithoutTracing) {
+    environment.set("ORVANE_SCACPP", bareInstallRoot());
+    environment.set("ORVANE_SCACPP_ROOT", "/nowhere");
+    SCARuntime* runtime = SCARuntime::getInstance();
+    Component* caller = reinterpret_cast<Component*>(0x10);
+    Component* callee = reinterpret_cast<Component*>(0x20);
+
+    // Tracing on while the scope is made, off while it ends, and the other way round.
+    for (const auto& levels : {std::pair<int, int>{0, 0}, {1, 1}, {1, 0}, {0, 1}}) {
+        CapturedLog log(levels.first);
+        runtime->setCurrentComponent(caller);
+        try {
+            SCARuntime::CurrentComponentScope outer(runtime, callee);
+            EXPECT_EQ(callee, runtime->getCurrentComponent());
+            {
+                SCARuntime::CurrentComponentScope nested(runtime, nullptr);
+                EXPECT_EQ(nullptr, runtime->getCurrentComponent());
+            }
+            EXPECT_EQ(callee, runtime->getCurrentComponent());
+            Logger::setLogging(levels.second);
+            throw std::runtime_error("implementation failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(caller, runtime->getCurrentComponent()) << levels.first << levels.second;
+        EXPECT_EQ(caller, runtime->unsetCurrentComponent());
+        EXPECT_EQ(nullptr, runtime->unsetCurrentComponent());
+    }
 }
 
 TEST_F(SCARuntimeTest, EachThreadHasItsOwnStack) {
