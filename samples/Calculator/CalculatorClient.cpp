@@ -1,6 +1,7 @@
 // calculator_client: calls the Calculator sample's service from the command line.
 #include "sample.calculator/Calculator.h"
 
+#include "commonj/sdo/SDORuntimeException.h"
 #include "osoa/sca/sca.h"
 
 #include <cstdlib>
@@ -51,6 +52,10 @@ int main(int argc, char* argv[]) {
         std::cout << operation << "(" << a << ", " << b << ") = " << result << "\n";
         return 0;
     } catch (const orvane::sca::OrvaneRuntimeException& e) {
+        e.PrintSelf(std::cerr);
+        std::cerr << "\n";
+        return 1;
+    } catch (const commonj::sdo::SDORuntimeException& e) {
         e.PrintSelf(std::cerr);
         std::cerr << "\n";
         return 1;
