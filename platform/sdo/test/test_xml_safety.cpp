@@ -265,3 +265,23 @@ TEST(XmlSafety, NamesThatAreNotXmlNamesAreNotWritten) {
     EXPECT_EQ("Property bad name not written: \"bad name\" is not an XML name\n", allErrors(xml));
     EXPECT_TRUE(xml->load(saved)->getRootDataObject());
 }
+
+TEST(XmlSafety, CharactersXmlCannotCarryAreLeftOutOfWhatIsSaved) {
+    XMLHelperPtr xml = HelperProvider::getXMLHelper();
+    DataObjectPtr object = xml->load("<r a='x'>t<e>v</e></r>")->getRootDataObject();
+    ASSERT_TRUE(object);
+    const std::string bad = std::string("1\x01 2\xFF 3\xC3") + '\0' + "4\xEF\xBF\xBF 5\xC3\xA9";
+    object->setString("a", bad);
+    object->setString("s", bad);
+    object->getSequence()->setText(0, bad);
+    std::string saved = xml->save(object, "", "r");
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"1 2 34 5\xC3\xA9\">1 2 34 5\xC3\xA9"
+              "<e>v</e><s>1 2 34 5\xC3\xA9</s></r>",
+              saved);
+    EXPECT_EQ("Characters that XML cannot carry were left out of attribute a\n"
+              "Characters that XML cannot carry were left out of the text of type OpenDataObject\n"
+              "Characters that XML cannot carry were left out of element s\n",
+              allErrors(xml));
+    EXPECT_TRUE(xml->load(saved)->getRootDataObject()) << allErrors(xml);
+    EXPECT_EQ(bad, object->getString("a"));
+}

@@ -28,7 +28,11 @@ namespace sdo {
 /// Saving: elements and attributes are written as their properties came; each namespace is
 /// declared once, on the root element; xsi:type marks an object whose type differs from its
 /// property's. indent -1 writes no line breaks or indentation; 0 or more writes one element a
-/// line, indented by that many spaces a level.
+/// line, indented by that many spaces a level. What XML cannot hold is not written, so the
+/// output stays well-formed: a root element name that is not an XML name throws
+/// SDOIllegalArgumentException; a property whose name is not one, and characters that XML 1.0
+/// cannot carry (most control characters, bytes that are not UTF-8), are left out with an
+/// error recorded; objects nested deeper than 1000 levels throw SDOUnsupportedOperationException.
 ///
 /// Values keep the text form of their XML Schema type: xs:base64Binary as base64, xs:date as
 /// "YYYY-MM-DD" (with the zone at whose midnight the instant falls when it is not a UTC

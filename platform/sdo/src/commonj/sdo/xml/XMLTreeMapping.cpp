@@ -13,6 +13,7 @@
 #include "commonj/sdo/xml/SchemaTypeBuilder.h"
 #include "commonj/sdo/xml/XsdBuiltinTypes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -114,6 +115,26 @@ bool isXmlName(const std::string& name) {
         }
     }
     return true;
+}
+
+// The length in bytes of the character of text at i (1 for a byte that is not UTF-8), and
+// whether an XML 1.0 document can carry it: most control characters, bytes that are not
+// UTF-8, surrogates and U+FFFE/U+FFFF cannot be carried.
+size_t characterAt(const std::string& text, size_t i, bool& writable) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+        writable = c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+        return 1;
+    }
+    int length = static_cast<int>(std::min<size_t>(text.size() - i, 4));
+    const int code =
+        xmlGetUTF8Char(reinterpret_cast<const unsigned char*>(text.data() + i), &length);
+    if (code < 0x80 || length <= 0) {
+        writable = false;
+        return 1;
+    }
+    writable = !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
+    return static_cast<size_t>(length);
 }
 
 // A Date's dateTime text in the xs:date form; any other text unchanged.
@@ -401,6 +422,40 @@ struct XMLTreeMapping::State {
     ElementSink* sink = nullptr;
     std::unordered_map<std::string, std::string> prefixes;
     int prefixCounter = 0;
+
+    // Text and attribute values as written: the value itself, or, when it holds characters
+    // that XML cannot carry, a copy without them (recorded as an error) so the output stays
+    // well-formed.
+    std::string cleaned;
+    const std::string& writable(const std::string& text, const char* where, const char* name) {
+        size_t i = 0;
+        bool ok = true;
+        while (i < text.size()) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x20 && c < 0x80) {
+                ++i; // the common case, decided here
+                continue;
+            }
+            const size_t length = characterAt(text, i, ok);
+            if (!ok) {
+                break;
+            }
+            i += length;
+        }
+        if (ok) {
+            return text;
+        }
+        cleaned.assign(text, 0, i);
+        while (i < text.size()) {
+            const size_t length = characterAt(text, i, ok);
+            if (ok) {
+                cleaned.append(text, i, length);
+            }
+            i += length;
+        }
+        error(std::string("Characters that XML cannot carry were left out of ") + where + name);
+        return cleaned;
+    }
 
     // Elements entered so far on the way down, while loading or saving.
     int depth = 0;
@@ -931,7 +986,7 @@ struct XMLTreeMapping::State {
         }
         if (value.isText) {
             sink->startElement(prefixFor(*uri), *name, true);
-            sink->text(valueText(property, value.text));
+            sink->text(writable(valueText(property, value.text), "element ", name->c_str()));
         } else if (!value.object) {
             sink->startElement(prefixFor(*uri), *name, false);
             sink->attribute(prefixFor(kXsiNamespace), "nil", "true");
@@ -1003,14 +1058,16 @@ struct XMLTreeMapping::State {
                     continue;
                 }
                 sink->attribute(prefixFor(info.namespaceURI), name,
-                                valueText(property, object.getString(property)));
+                                writable(valueText(property, object.getString(property)),
+                                         "attribute ", name.c_str()));
             }
         }
         if (Sequence* sequence =
                 object.getType().isSequencedType() ? object.getSequence() : nullptr) {
             for (unsigned int i = 0; i < sequence->size(); ++i) {
                 if (sequence->isText(i)) {
-                    sink->text(sequence->getText(i));
+                    sink->text(writable(sequence->getText(i), "the text of type ",
+                                        object.getType().getName()));
                     continue;
                 }
                 const Property& property = sequence->getProperty(i);
@@ -1019,7 +1076,8 @@ struct XMLTreeMapping::State {
                     continue;
                 }
                 if (kind == PropertyXMLInfo::Text || &property == idx.text) {
-                    sink->text(valueText(property, sequence->getText(i)));
+                    sink->text(writable(valueText(property, sequence->getText(i)),
+                                        "the text of type ", object.getType().getName()));
                     continue;
                 }
                 if (property.isReference()) {
@@ -1045,7 +1103,8 @@ struct XMLTreeMapping::State {
             }
             if (kind == PropertyXMLInfo::Text || &property == idx.text) {
                 if (object.isSet(property)) {
-                    sink->text(valueText(property, object.getString(property)));
+                    sink->text(writable(valueText(property, object.getString(property)),
+                                        "the text of type ", object.getType().getName()));
                 }
                 continue;
             }
