@@ -5,6 +5,8 @@
 #include "orvane/sca/core/SCARuntime.h"
 #include "osoa/sca/sca.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -13,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,32 +100,6 @@ BENCHMARK(BM_CalculatorClientFirstResult)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(30);
-
-// Keeps each run's time per iteration so that ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-                nanoseconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * 1e9 /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-    }
-    void printRatio(const std::string& measured, const std::string& baseline) const {
-        const auto m = nanoseconds.find(measured), b = nanoseconds.find(baseline);
-        if (m == nanoseconds.end() || b == nanoseconds.end() || b->second <= 0) {
-            return;
-        }
-        std::printf("%-32s %12.2f ns  vs %-22s %12.2f ns  ratio %.2f\n", measured.c_str(),
-                    m->second, baseline.c_str(), b->second, m->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> nanoseconds;
-};
 
 } // namespace
 

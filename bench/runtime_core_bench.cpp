@@ -4,14 +4,14 @@
 #include "orvane/sca/util/Logger.h"
 #include "orvane/sca/util/TraceScope.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 using orvane::sca::Logger;
 using orvane::sca::Operation;
@@ -100,32 +100,6 @@ void BM_DisabledTraceScope(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DisabledTraceScope);
-
-// Keeps each run's time per iteration so that ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                nanoseconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * 1e9 /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-    }
-    void printRatio(const std::string& measured, const std::string& baseline) const {
-        const auto m = nanoseconds.find(measured), b = nanoseconds.find(baseline);
-        if (m == nanoseconds.end() || b == nanoseconds.end() || b->second <= 0) {
-            return;
-        }
-        std::printf("%-24s %8.2f ns  vs %-22s %8.2f ns  ratio %.2f\n", measured.c_str(), m->second,
-                    baseline.c_str(), b->second, m->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> nanoseconds;
-};
 
 } // namespace
 
