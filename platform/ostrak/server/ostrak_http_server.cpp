@@ -32,8 +32,9 @@ void printUsage(const char* program, FILE* out) {
 // Reads a whole decimal number within [low, high].
 bool readNumber(const char* text, unsigned long long low, unsigned long long high,
                 unsigned long long& value) {
-    if (text == nullptr || *text < '0' || *text > '9')
+    if (text == nullptr || *text < '0' || *text > '9') {
         return false;
+    }
     errno = 0;
     char* end = nullptr;
     value = std::strtoull(text, &end, 10);
@@ -50,8 +51,9 @@ struct Settings {
 // Fills settings from the command line; returns -1 to go on, else the exit status.
 int readArguments(int argc, char** argv, Settings& settings) {
     ostrak_http_server_options_init(&settings.options);
-    if (const char* home = std::getenv("OSTRAKC_HOME"))
+    if (const char* home = std::getenv("OSTRAKC_HOME")) {
         settings.repository = home;
+    }
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         if (flag == "-h") {
@@ -124,8 +126,9 @@ int readArguments(int argc, char** argv, Settings& settings) {
 int main(int argc, char** argv) {
     Settings settings;
     int status = readArguments(argc, argv, settings);
-    if (status >= 0)
+    if (status >= 0) {
         return status;
+    }
 
     // The stop signals are taken by sigwait below; every thread started later inherits the
     // blocked mask, so none of them is interrupted.

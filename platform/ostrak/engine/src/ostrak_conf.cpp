@@ -49,8 +49,9 @@ void loadServiceLibrary(const ostrak_env_t* env, ostrak_svc_t* svc,
     void* instance = nullptr;
     RemoveInstance remove = nullptr;
     std::string reason;
-    if (!instantiate(env, *library, path, "skeleton", instance, remove, reason))
+    if (!instantiate(env, *library, path, "skeleton", instance, remove, reason)) {
         return fail(reason);
+    }
     auto* skeleton = static_cast<ostrak_svc_skeleton_t*>(instance);
     const ostrak_svc_skeleton_ops_t* ops = skeleton->ops;
     if (ops == nullptr || ops->invoke == nullptr) {
@@ -70,31 +71,38 @@ void loadServiceLibrary(const ostrak_env_t* env, ostrak_svc_t* svc,
 
 ostrak_svc_t* makeService(const ostrak_env_t* env, const ostrak::ServiceDescriptor& descriptor) {
     ostrak_svc_t* svc = ostrak_svc_create(env, descriptor.name.c_str());
-    if (svc == nullptr)
+    if (svc == nullptr) {
         return nullptr;
-    for (const auto& param : descriptor.parameters)
+    }
+    for (const auto& param : descriptor.parameters) {
         ostrak_svc_set_param(env, svc, param.first.c_str(), param.second.c_str());
+    }
     for (const auto& operation : descriptor.operations) {
         ostrak_qname_t* qname = ostrak_qname_create(env, operation.name.c_str(), nullptr, nullptr);
         ostrak_op_t* op = ostrak_op_create_with_qname(env, qname);
         ostrak_qname_free(env, qname);
-        if (op == nullptr)
+        if (op == nullptr) {
             continue;
-        if (!operation.pattern.empty())
+        }
+        if (!operation.pattern.empty()) {
             ostrak_op_set_msg_exchange_pattern(env, op, operation.pattern.c_str());
+        }
         if (!operation.action.empty() &&
-            ostrak_op_set_soap_action(env, op, operation.action.c_str()) != OSTRAK_SUCCESS)
+            ostrak_op_set_soap_action(env, op, operation.action.c_str()) != OSTRAK_SUCCESS) {
             OSTRAK_LOG_ERROR(env, "service %s, operation %s: %s", svc->name.c_str(),
                              operation.name.c_str(),
                              ostrak_error_get_message(ostrak_env_get_error(env)));
-        if (ostrak_svc_add_op(env, svc, op) != OSTRAK_SUCCESS)
+        }
+        if (ostrak_svc_add_op(env, svc, op) != OSTRAK_SUCCESS) {
             OSTRAK_LOG_ERROR(env, "service %s: %s", svc->name.c_str(),
                              ostrak_error_get_message(ostrak_env_get_error(env)));
+        }
     }
-    if (!descriptor.wsdl_path.empty())
+    if (!descriptor.wsdl_path.empty()) {
         svc->wsdl_path = descriptor.wsdl_path.front() == '/'
                              ? descriptor.wsdl_path
                              : descriptor.directory + "/" + descriptor.wsdl_path;
+    }
     loadServiceLibrary(env, svc, descriptor);
     return svc;
 }
@@ -111,8 +119,9 @@ void loadModule(const ostrak_env_t* env, ostrak_conf_t* conf,
     void* instance = nullptr;
     RemoveInstance remove = nullptr;
     std::string reason;
-    if (!instantiate(env, *library, path, "module", instance, remove, reason))
+    if (!instantiate(env, *library, path, "module", instance, remove, reason)) {
         return fail(reason);
+    }
     auto* module = static_cast<ostrak_module_t*>(instance);
     const ostrak_module_ops_t* ops = module->ops;
     if (ops == nullptr || ops->fill_handler_create_func_map == nullptr ||
@@ -162,31 +171,35 @@ ostrak_conf_t* ostrak_conf_create(const ostrak_env_t* env, const char* repositor
         return nullptr;
     }
     ostrak_conf_t* conf = ostrak_conf_create_empty(env);
-    if (conf == nullptr)
+    if (conf == nullptr) {
         return nullptr;
+    }
     bool ok = guarded<bool>(env, false, [&] {
         conf->repository = repository;
         conf->from_repository = true;
         ostrak::Repository descriptors;
         std::vector<std::string> errors;
         bool read = ostrak::readRepository(repository, descriptors, errors);
-        for (const std::string& error : errors)
+        for (const std::string& error : errors) {
             OSTRAK_LOG_ERROR(env, "%s", error.c_str());
+        }
         if (!read) {
             ostrak_env_set_error(env, OSTRAK_ERROR_REPOSITORY_NOT_FOUND,
                                  "repository %s is not a directory", repository);
             return false;
         }
-        for (const auto& module : descriptors.modules)
+        for (const auto& module : descriptors.modules) {
             loadModule(env, conf, module);
+        }
         for (const auto& service : descriptors.services) {
             if (conf->services.count(service.name) != 0) {
                 OSTRAK_LOG_ERROR(env, "service %s is described twice; %s is ignored",
                                  service.name.c_str(), service.directory.c_str());
                 continue;
             }
-            if (ostrak_svc_t* svc = makeService(env, service))
+            if (ostrak_svc_t* svc = makeService(env, service)) {
                 conf->services.emplace(svc->name, svc);
+            }
         }
         return true;
     });
@@ -198,19 +211,23 @@ ostrak_conf_t* ostrak_conf_create(const ostrak_env_t* env, const char* repositor
 }
 
 void ostrak_conf_free(const ostrak_env_t* env, ostrak_conf_t* conf) {
-    if (conf == nullptr)
+    if (conf == nullptr) {
         return;
+    }
     // Handlers first: their code lives in the module libraries.
-    for (ostrak_handler_t* handler : conf->handlers)
+    for (ostrak_handler_t* handler : conf->handlers) {
         ostrak_handler_free(env, handler);
+    }
     for (auto& loaded : conf->modules) {
         auto remove =
             reinterpret_cast<RemoveInstance>(loaded.library->symbol("ostrak_remove_instance"));
-        if (remove != nullptr)
+        if (remove != nullptr) {
             remove(loaded.module, env);
+        }
     }
-    for (auto& entry : conf->services)
+    for (auto& entry : conf->services) {
         ostrak_svc_free(env, entry.second);
+    }
     delete conf;
 }
 
@@ -231,15 +248,17 @@ ostrak_status_t ostrak_conf_add_svc(const ostrak_env_t* env, ostrak_conf_t* conf
         conf->services.emplace(svc->name, svc);
         return OSTRAK_SUCCESS;
     });
-    if (status != OSTRAK_SUCCESS)
+    if (status != OSTRAK_SUCCESS) {
         ostrak_svc_free(env, svc);
+    }
     return status;
 }
 
 ostrak_svc_t* ostrak_conf_get_svc(const ostrak_env_t*, const ostrak_conf_t* conf,
                                   const char* name) {
-    if (conf == nullptr || name == nullptr)
+    if (conf == nullptr || name == nullptr) {
         return nullptr;
+    }
     auto found = conf->services.find(name);
     return found != conf->services.end() ? found->second : nullptr;
 }

@@ -7,8 +7,9 @@
 namespace {
 
 ostrak_status_t freeHandler(ostrak_handler_t* handler, const ostrak_env_t* env) {
-    if (handler == nullptr)
+    if (handler == nullptr) {
         return OSTRAK_FAILURE;
+    }
     OSTRAK_FREE(env, handler->name);
     OSTRAK_FREE(env, handler->ops);
     OSTRAK_FREE(env, handler);
@@ -47,12 +48,14 @@ ostrak_handler_t* ostrak_handler_create(const ostrak_env_t* env) {
 }
 
 void ostrak_handler_free(const ostrak_env_t* env, ostrak_handler_t* handler) {
-    if (handler == nullptr)
+    if (handler == nullptr) {
         return;
-    if (handler->ops != nullptr && handler->ops->free != nullptr)
+    }
+    if (handler->ops != nullptr && handler->ops->free != nullptr) {
         handler->ops->free(handler, env);
-    else
+    } else {
         freeHandler(handler, env);
+    }
 }
 
 } // extern "C"

@@ -28,8 +28,9 @@ struct ostrak_http_server {
 extern "C" {
 
 void ostrak_http_server_options_init(ostrak_http_server_options_t* options) {
-    if (options == nullptr)
+    if (options == nullptr) {
         return;
+    }
     options->address = "127.0.0.1";
     options->port = 9090;
     options->threads = 0;
@@ -41,19 +42,22 @@ void ostrak_http_server_options_init(ostrak_http_server_options_t* options) {
 ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const char* repository,
                                                 const ostrak_http_server_options_t* options) {
     ostrak_conf_t* conf = ostrak_conf_create(env, repository);
-    if (conf == nullptr)
+    if (conf == nullptr) {
         return nullptr;
+    }
     ostrak_http_server_t* server = guarded<ostrak_http_server_t*>(env, nullptr, [&] {
         auto made = std::make_unique<ostrak_http_server>();
         made->env = env;
         made->conf = conf;
-        if (options != nullptr)
+        if (options != nullptr) {
             made->options = *options;
-        else
+        } else {
             ostrak_http_server_options_init(&made->options);
+        }
         made->address = made->options.address != nullptr ? made->options.address : "127.0.0.1";
-        if (made->options.threads == 0)
+        if (made->options.threads == 0) {
             made->options.threads = std::max(1u, std::thread::hardware_concurrency());
+        }
         made->processor = std::make_unique<ostrak::RequestProcessor>(env, conf);
         ostrak::HttpServerLimits limits;
         limits.max_body_bytes = made->options.max_request_bytes;
@@ -65,19 +69,22 @@ ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const c
             [env](const std::string& line) { OSTRAK_LOG_ERROR(env, "%s", line.c_str()); }, limits);
         return made.release();
     });
-    if (server == nullptr)
+    if (server == nullptr) {
         ostrak_conf_free(env, conf);
+    }
     return server;
 }
 
 ostrak_status_t ostrak_http_server_start(const ostrak_env_t* env, ostrak_http_server_t* server) {
-    if (server == nullptr)
+    if (server == nullptr) {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "server is null");
+    }
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         std::string error;
         if (!server->http->start(server->address, server->options.port, server->options.threads,
-                                 error))
+                                 error)) {
             return ostrak_env_set_error(env, OSTRAK_ERROR_SERVER_START_FAILED, "%s", error.c_str());
+        }
         OSTRAK_LOG_INFO(env, "serving %s on http://%s:%u%s with %u threads",
                         ostrak_conf_get_repository(env, server->conf), server->address.c_str(),
                         server->http->port(), OSTRAK_SERVICES_PATH, server->options.threads);
@@ -90,8 +97,9 @@ unsigned ostrak_http_server_get_port(const ostrak_env_t*, const ostrak_http_serv
 }
 
 ostrak_status_t ostrak_http_server_stop(const ostrak_env_t* env, ostrak_http_server_t* server) {
-    if (server == nullptr)
+    if (server == nullptr) {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "server is null");
+    }
     if (server->http->running()) {
         server->http->stop();
         OSTRAK_LOG_INFO(env, "server stopped");
@@ -100,8 +108,9 @@ ostrak_status_t ostrak_http_server_stop(const ostrak_env_t* env, ostrak_http_ser
 }
 
 void ostrak_http_server_free(const ostrak_env_t* env, ostrak_http_server_t* server) {
-    if (server == nullptr)
+    if (server == nullptr) {
         return;
+    }
     ostrak_http_server_stop(env, server);
     server->http.reset();
     server->processor.reset();

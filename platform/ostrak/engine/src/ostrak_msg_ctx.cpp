@@ -23,8 +23,10 @@ std::pair<std::string, std::string> addressedNames(const ostrak_env_t* env,
     std::pair<std::string, std::string> names;
     const char* address = ostrak_endpoint_ref_get_address(env, msg_ctx->to);
     // An address outside the services is no error of the request here: nothing is found.
-    if (address != nullptr && !ostrak::serviceAndOperation(env, address, names.first, names.second))
+    if (address != nullptr &&
+        !ostrak::serviceAndOperation(env, address, names.first, names.second)) {
         ostrak_env_clear_error(env);
+    }
     return names;
 }
 
@@ -38,20 +40,25 @@ ostrak_svc_t* findAddressedService(ostrak_msg_ctx_t* msg_ctx, const ostrak_env_t
 ostrak_op_t* findRequestedOperation(ostrak_msg_ctx_t* msg_ctx, const ostrak_env_t* env,
                                     ostrak_svc_t* svc) {
     return guarded<ostrak_op_t*>(env, nullptr, [&]() -> ostrak_op_t* {
-        if (svc == nullptr)
+        if (svc == nullptr) {
             return nullptr;
+        }
         if (msg_ctx->op_from_address) {
             std::string name = addressedNames(env, msg_ctx).second;
-            if (ostrak_op_t* op = ostrak_svc_get_op_with_name(env, svc, name.c_str()))
+            if (ostrak_op_t* op = ostrak_svc_get_op_with_name(env, svc, name.c_str())) {
                 return op;
+            }
         }
-        if (msg_ctx->has_action)
+        if (msg_ctx->has_action) {
             if (ostrak_op_t* op =
-                    ostrak_svc_get_op_with_soap_action(env, svc, msg_ctx->action.c_str()))
+                    ostrak_svc_get_op_with_soap_action(env, svc, msg_ctx->action.c_str())) {
                 return op;
+            }
+        }
         dendrix_element_t* element = dendrix_node_get_element(env, msg_ctx->body_first_element);
-        if (element == nullptr)
+        if (element == nullptr) {
             return nullptr;
+        }
         return ostrak_svc_get_op_with_name(env, svc, dendrix_element_get_localname(env, element));
     });
 }
@@ -71,8 +78,9 @@ ostrak_msg_ctx_t* ostrak_msg_ctx_create(const ostrak_env_t* env, ostrak_conf_t* 
 }
 
 void ostrak_msg_ctx_free(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return;
+    }
     ostrak_endpoint_ref_free(env, msg_ctx->to);
     delete msg_ctx;
 }
@@ -92,8 +100,9 @@ ostrak_bool_t ostrak_msg_ctx_get_server_side(const ostrak_env_t*, const ostrak_m
 
 ostrak_status_t ostrak_msg_ctx_set_server_side(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                                ostrak_bool_t server_side) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return nullContext(env);
+    }
     msg_ctx->server_side = server_side != OSTRAK_FALSE;
     return OSTRAK_SUCCESS;
 }
@@ -106,8 +115,9 @@ ostrak_bool_t ostrak_msg_ctx_get_is_op_from_address(const ostrak_env_t*,
 ostrak_status_t ostrak_msg_ctx_set_is_op_from_address(const ostrak_env_t* env,
                                                       ostrak_msg_ctx_t* msg_ctx,
                                                       ostrak_bool_t from_address) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return nullContext(env);
+    }
     msg_ctx->op_from_address = from_address != OSTRAK_FALSE;
     return OSTRAK_SUCCESS;
 }
@@ -118,10 +128,12 @@ ostrak_endpoint_ref_t* ostrak_msg_ctx_get_to(const ostrak_env_t*, const ostrak_m
 
 ostrak_status_t ostrak_msg_ctx_set_to(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                       ostrak_endpoint_ref_t* to) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return nullContext(env);
-    if (msg_ctx->to != to)
+    }
+    if (msg_ctx->to != to) {
         ostrak_endpoint_ref_free(env, msg_ctx->to);
+    }
     msg_ctx->to = to;
     return OSTRAK_SUCCESS;
 }
@@ -132,8 +144,9 @@ ostrak_svc_t* ostrak_msg_ctx_get_svc(const ostrak_env_t*, const ostrak_msg_ctx_t
 
 ostrak_status_t ostrak_msg_ctx_set_svc(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                        ostrak_svc_t* svc) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return nullContext(env);
+    }
     msg_ctx->svc = svc;
     return OSTRAK_SUCCESS;
 }
@@ -144,8 +157,9 @@ ostrak_op_t* ostrak_msg_ctx_get_op(const ostrak_env_t*, const ostrak_msg_ctx_t* 
 
 ostrak_status_t ostrak_msg_ctx_set_op(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                       ostrak_op_t* op) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return nullContext(env);
+    }
     msg_ctx->op = op;
     return OSTRAK_SUCCESS;
 }
@@ -161,11 +175,13 @@ int ostrak_msg_ctx_get_soap_version(const ostrak_env_t*, const ostrak_msg_ctx_t*
 
 ostrak_status_t ostrak_msg_ctx_set_soap_version(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                                 int version) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return nullContext(env);
-    if (version != OSTRAK_SOAP_VERSION_11 && version != OSTRAK_SOAP_VERSION_12)
+    }
+    if (version != OSTRAK_SOAP_VERSION_11 && version != OSTRAK_SOAP_VERSION_12) {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM, "unknown SOAP version %d",
                                     version);
+    }
     msg_ctx->soap_version = version;
     return OSTRAK_SUCCESS;
 }
@@ -176,8 +192,9 @@ const char* ostrak_msg_ctx_get_soap_action(const ostrak_env_t*, const ostrak_msg
 
 ostrak_status_t ostrak_msg_ctx_set_soap_action(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                                const char* action) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return nullContext(env);
+    }
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         msg_ctx->has_action = action != nullptr;
         msg_ctx->action = ostrak::orEmpty(action);
@@ -193,38 +210,43 @@ dendrix_node_t* ostrak_msg_ctx_get_body_first_element(const ostrak_env_t*,
 ostrak_status_t ostrak_msg_ctx_set_body_first_element(const ostrak_env_t* env,
                                                       ostrak_msg_ctx_t* msg_ctx,
                                                       dendrix_node_t* node) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return nullContext(env);
+    }
     msg_ctx->body_first_element = node;
     return OSTRAK_SUCCESS;
 }
 
 ostrak_status_t ostrak_msg_ctx_set_find_svc(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                             ostrak_msg_ctx_find_svc_func_t find_svc) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return nullContext(env);
+    }
     msg_ctx->find_svc = find_svc;
     return OSTRAK_SUCCESS;
 }
 
 ostrak_status_t ostrak_msg_ctx_set_find_op(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                            ostrak_msg_ctx_find_op_func_t find_op) {
-    if (msg_ctx == nullptr)
+    if (msg_ctx == nullptr) {
         return nullContext(env);
+    }
     msg_ctx->find_op = find_op;
     return OSTRAK_SUCCESS;
 }
 
 ostrak_svc_t* ostrak_msg_ctx_find_svc(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx) {
-    if (msg_ctx == nullptr || msg_ctx->find_svc == nullptr)
+    if (msg_ctx == nullptr || msg_ctx->find_svc == nullptr) {
         return nullptr;
+    }
     return msg_ctx->find_svc(msg_ctx, env);
 }
 
 ostrak_op_t* ostrak_msg_ctx_find_op(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                     ostrak_svc_t* svc) {
-    if (msg_ctx == nullptr || msg_ctx->find_op == nullptr)
+    if (msg_ctx == nullptr || msg_ctx->find_op == nullptr) {
         return nullptr;
+    }
     return msg_ctx->find_op(msg_ctx, env, svc);
 }
 

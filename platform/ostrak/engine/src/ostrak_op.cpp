@@ -17,15 +17,17 @@ ostrak_op_t* ostrak_op_create_with_qname(const ostrak_env_t* env, const ostrak_q
     return guarded<ostrak_op_t*>(env, nullptr, [&]() -> ostrak_op_t* {
         auto op = std::make_unique<ostrak_op>();
         op->qname = ostrak_qname_clone(env, qname);
-        if (op->qname == nullptr)
+        if (op->qname == nullptr) {
             return nullptr;
+        }
         return op.release();
     });
 }
 
 void ostrak_op_free(const ostrak_env_t* env, ostrak_op_t* op) {
-    if (op == nullptr)
+    if (op == nullptr) {
         return;
+    }
     ostrak_qname_free(env, op->qname);
     delete op;
 }
@@ -40,9 +42,10 @@ const char* ostrak_op_get_name(const ostrak_env_t* env, const ostrak_op_t* op) {
 
 ostrak_status_t ostrak_op_set_msg_exchange_pattern(const ostrak_env_t* env, ostrak_op_t* op,
                                                    const char* pattern_uri) {
-    if (op == nullptr || pattern_uri == nullptr || *pattern_uri == '\0')
+    if (op == nullptr || pattern_uri == nullptr || *pattern_uri == '\0') {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
                                     "message exchange pattern is missing");
+    }
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         op->mep = pattern_uri;
         return OSTRAK_SUCCESS;
@@ -55,11 +58,13 @@ const char* ostrak_op_get_msg_exchange_pattern(const ostrak_env_t*, const ostrak
 
 ostrak_status_t ostrak_op_set_soap_action(const ostrak_env_t* env, ostrak_op_t* op,
                                           const char* action) {
-    if (op == nullptr)
+    if (op == nullptr) {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "operation is null");
-    if (!ostrak::validSoapAction(action))
+    }
+    if (!ostrak::validSoapAction(action)) {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
                                     "a SOAP action must not hold control characters or quotes");
+    }
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         op->has_action = action != nullptr;
         op->action = ostrak::orEmpty(action);

@@ -11,11 +11,13 @@ namespace {
 
 bool isHttpUrl(const std::string& uri) {
     auto scheme_end = uri.find("://");
-    if (scheme_end == std::string::npos || scheme_end + 3 >= uri.size())
+    if (scheme_end == std::string::npos || scheme_end + 3 >= uri.size()) {
         return false;
+    }
     std::string scheme = uri.substr(0, scheme_end);
-    for (char& c : scheme)
+    for (char& c : scheme) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return scheme == "http" || scheme == "https";
 }
 
@@ -33,8 +35,9 @@ ostrak_stub_t* ostrak_stub_create_with_endpoint_uri_and_client_home(const ostrak
         return nullptr;
     }
     ostrak_svc_client_t* client = ostrak_svc_client_create(env, client_home);
-    if (client == nullptr)
+    if (client == nullptr) {
         return nullptr;
+    }
     ostrak_endpoint_ref_t* to = ostrak_endpoint_ref_create(env, endpoint_uri);
     auto* stub = to != nullptr ? new (std::nothrow) ostrak_stub() : nullptr;
     if (stub == nullptr) {
@@ -49,8 +52,9 @@ ostrak_stub_t* ostrak_stub_create_with_endpoint_uri_and_client_home(const ostrak
 }
 
 void ostrak_stub_free(const ostrak_env_t* env, ostrak_stub_t* stub) {
-    if (stub == nullptr)
+    if (stub == nullptr) {
         return;
+    }
     ostrak_svc_client_free(env, stub->svc_client);
     delete stub;
 }

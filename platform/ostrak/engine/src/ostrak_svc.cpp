@@ -23,15 +23,19 @@ ostrak_svc_t* ostrak_svc_create(const ostrak_env_t* env, const char* name) {
 }
 
 void ostrak_svc_free(const ostrak_env_t* env, ostrak_svc_t* svc) {
-    if (svc == nullptr)
+    if (svc == nullptr) {
         return;
+    }
     if (svc->skeleton != nullptr && svc->library) {
         using Remove = int (*)(ostrak_svc_skeleton_t*, const ostrak_env_t*);
-        if (auto remove = reinterpret_cast<Remove>(svc->library->symbol("ostrak_remove_instance")))
+        if (auto remove =
+                reinterpret_cast<Remove>(svc->library->symbol("ostrak_remove_instance"))) {
             remove(svc->skeleton, env);
+        }
     }
-    for (ostrak_op_t* op : svc->ops)
+    for (ostrak_op_t* op : svc->ops) {
         ostrak_op_free(env, op);
+    }
     delete svc; // unloads the library last
 }
 
@@ -57,45 +61,56 @@ ostrak_status_t ostrak_svc_add_op(const ostrak_env_t* env, ostrak_svc_t* svc, os
         svc->ops.push_back(op);
         return OSTRAK_SUCCESS;
     });
-    if (status != OSTRAK_SUCCESS)
+    if (status != OSTRAK_SUCCESS) {
         ostrak_op_free(env, op);
+    }
     return status;
 }
 
 ostrak_op_t* ostrak_svc_get_op_with_name(const ostrak_env_t* env, const ostrak_svc_t* svc,
                                          const char* name) {
-    if (svc == nullptr || name == nullptr)
+    if (svc == nullptr || name == nullptr) {
         return nullptr;
-    for (ostrak_op_t* op : svc->ops)
-        if (ostrak_strcmp(ostrak_op_get_name(env, op), name) == 0)
+    }
+    for (ostrak_op_t* op : svc->ops) {
+        if (ostrak_strcmp(ostrak_op_get_name(env, op), name) == 0) {
             return op;
+        }
+    }
     return nullptr;
 }
 
 ostrak_op_t* ostrak_svc_get_op_with_qname(const ostrak_env_t* env, const ostrak_svc_t* svc,
                                           const ostrak_qname_t* qname) {
-    if (svc == nullptr || qname == nullptr)
+    if (svc == nullptr || qname == nullptr) {
         return nullptr;
-    for (ostrak_op_t* op : svc->ops)
-        if (ostrak_qname_equals(env, op->qname, qname))
+    }
+    for (ostrak_op_t* op : svc->ops) {
+        if (ostrak_qname_equals(env, op->qname, qname)) {
             return op;
+        }
+    }
     return nullptr;
 }
 
 ostrak_op_t* ostrak_svc_get_op_with_soap_action(const ostrak_env_t*, const ostrak_svc_t* svc,
                                                 const char* action) {
-    if (svc == nullptr || action == nullptr || *action == '\0')
+    if (svc == nullptr || action == nullptr || *action == '\0') {
         return nullptr;
-    for (ostrak_op_t* op : svc->ops)
-        if (op->has_action && op->action == action)
+    }
+    for (ostrak_op_t* op : svc->ops) {
+        if (op->has_action && op->action == action) {
             return op;
+        }
+    }
     return nullptr;
 }
 
 ostrak_status_t ostrak_svc_set_param(const ostrak_env_t* env, ostrak_svc_t* svc, const char* name,
                                      const char* value) {
-    if (svc == nullptr || name == nullptr || value == nullptr)
+    if (svc == nullptr || name == nullptr || value == nullptr) {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "parameter is null");
+    }
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         for (auto& param : svc->params) {
             if (param.first == name) {
@@ -109,11 +124,14 @@ ostrak_status_t ostrak_svc_set_param(const ostrak_env_t* env, ostrak_svc_t* svc,
 }
 
 const char* ostrak_svc_get_param(const ostrak_env_t*, const ostrak_svc_t* svc, const char* name) {
-    if (svc == nullptr || name == nullptr)
+    if (svc == nullptr || name == nullptr) {
         return nullptr;
-    for (const auto& param : svc->params)
-        if (param.first == name)
+    }
+    for (const auto& param : svc->params) {
+        if (param.first == name) {
             return param.second.c_str();
+        }
+    }
     return nullptr;
 }
 

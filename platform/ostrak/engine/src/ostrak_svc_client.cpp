@@ -57,14 +57,16 @@ dendrix_node_t* sendReceive(const ostrak_env_t* env, ostrak_svc_client_t* client
     }
     ostrak::EnvString payload_text(dendrix_node_to_string(env, payload),
                                    ostrak::EnvStringDeleter{env});
-    if (!payload_text)
+    if (!payload_text) {
         return nullptr;
+    }
     auto version = client->options->soap_version == OSTRAK_SOAP_VERSION_12
                        ? ostrak::SoapVersion::Soap12
                        : ostrak::SoapVersion::Soap11;
     std::string action = client->options->action;
-    if (action.empty() && op != nullptr && op->has_action)
+    if (action.empty() && op != nullptr && op->has_action) {
         action = op->action;
+    }
     std::string request = ostrak::envelopeText(version, payload_text.get());
     ostrak::HttpExchange exchange;
     bool soap11 = version == ostrak::SoapVersion::Soap11;
@@ -123,8 +125,9 @@ ostrak_svc_client_t* ostrak_svc_client_create(const ostrak_env_t* env, const cha
 }
 
 void ostrak_svc_client_free(const ostrak_env_t* env, ostrak_svc_client_t* svc_client) {
-    if (svc_client == nullptr)
+    if (svc_client == nullptr) {
         return;
+    }
     dropLastResponse(env, svc_client);
     ostrak_options_free(env, svc_client->options);
     ostrak_svc_free(env, svc_client->svc);
@@ -134,11 +137,13 @@ void ostrak_svc_client_free(const ostrak_env_t* env, ostrak_svc_client_t* svc_cl
 ostrak_status_t ostrak_svc_client_set_options(const ostrak_env_t* env,
                                               ostrak_svc_client_t* svc_client,
                                               ostrak_options_t* options) {
-    if (svc_client == nullptr || options == nullptr)
+    if (svc_client == nullptr || options == nullptr) {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
                                     "service client or options are null");
-    if (svc_client->options != options)
+    }
+    if (svc_client->options != options) {
         ostrak_options_free(env, svc_client->options);
+    }
     svc_client->options = options;
     return OSTRAK_SUCCESS;
 }

@@ -10,8 +10,9 @@ bool serviceAndOperation(const ostrak_env_t* env, const char* address, std::stri
                          std::string& operation) {
     char** names =
         address != nullptr ? ostrak_parse_request_url_for_svc_and_op(env, address) : nullptr;
-    if (names == nullptr)
+    if (names == nullptr) {
         return false;
+    }
     service = names[0] != nullptr ? names[0] : "";
     operation = names[1] != nullptr ? names[1] : "";
     OSTRAK_FREE(env, names[0]);

@@ -30,8 +30,9 @@ bool isNamed(const ostrak_env_t* env, dendrix_node_t* node, const char* uri, con
 bool mustBeUnderstood(const ostrak_env_t* env, dendrix_node_t* block, SoapVersion version) {
     const char* value = dendrix_element_get_attribute_value(
         env, dendrix_node_get_element(env, block), envelopeNamespace(version), "mustUnderstand");
-    if (value == nullptr)
+    if (value == nullptr) {
         return false;
+    }
     std::string flag = value;
     return flag == "1" || (version == SoapVersion::Soap12 && flag == "true");
 }
@@ -40,8 +41,9 @@ std::string childText(const ostrak_env_t* env, dendrix_node_t* parent, const cha
                       const char* name) {
     dendrix_node_t* child = dendrix_element_get_first_child_with_qname(
         env, dendrix_node_get_element(env, parent), uri, name);
-    if (child == nullptr)
+    if (child == nullptr) {
         return "";
+    }
     const char* text = dendrix_element_get_text(env, dendrix_node_get_element(env, child));
     return text != nullptr ? text : "";
 }
@@ -87,8 +89,9 @@ bool readEnvelope(const ostrak_env_t* env, dendrix_node_t* root, EnvelopeParts& 
 bool readFault(const ostrak_env_t* env, dendrix_node_t* element, SoapVersion version,
                std::string& description) {
     const char* uri = envelopeNamespace(version);
-    if (!isNamed(env, element, uri, "Fault"))
+    if (!isNamed(env, element, uri, "Fault")) {
         return false;
+    }
     if (version == SoapVersion::Soap11) {
         description = childText(env, element, nullptr, "faultcode") + ": " +
                       childText(env, element, nullptr, "faultstring");

@@ -17,8 +17,9 @@ void initialiseCurlOnce() {
 size_t collectBody(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<HttpExchange*>(user);
     size_t bytes = size * count;
-    if (exchange->body.size() + bytes > HttpClient::kMaxResponseBytes)
+    if (exchange->body.size() + bytes > HttpClient::kMaxResponseBytes) {
         return 0; // makes libcurl fail the transfer with a write error
+    }
     exchange->body.append(data, bytes);
     return bytes;
 }
@@ -28,8 +29,9 @@ struct HeaderList {
     ~HeaderList() { curl_slist_free_all(list); }
     bool add(const std::string& line) {
         curl_slist* next = curl_slist_append(list, line.c_str());
-        if (next == nullptr)
+        if (next == nullptr) {
             return false;
+        }
         list = next;
         return true;
     }
@@ -43,8 +45,9 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-    if (curl_ != nullptr)
+    if (curl_ != nullptr) {
         curl_easy_cleanup(static_cast<CURL*>(curl_));
+    }
 }
 
 bool HttpClient::post(const std::string& url, const std::string& content_type,
@@ -59,8 +62,9 @@ bool HttpClient::post(const std::string& url, const std::string& content_type,
     }
     HeaderList headers;
     bool ok = headers.add("Content-Type: " + content_type) && headers.add("Expect:");
-    if (soap_action != nullptr)
+    if (soap_action != nullptr) {
         ok = ok && headers.add("SOAPAction: \"" + *soap_action + "\"");
+    }
     if (!ok) {
         exchange.failure = TransportFailure::Other;
         exchange.error = "out of memory building the request headers";
@@ -84,8 +88,9 @@ bool HttpClient::post(const std::string& url, const std::string& content_type,
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (code != CURLE_OK) {
         exchange.error = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
-        if (code == CURLE_WRITE_ERROR)
+        if (code == CURLE_WRITE_ERROR) {
             exchange.error = "response larger than the client accepts";
+        }
         exchange.failure = code == CURLE_COULDNT_CONNECT      ? TransportFailure::ConnectionRefused
                            : code == CURLE_OPERATION_TIMEDOUT ? TransportFailure::Timeout
                                                               : TransportFailure::Other;

@@ -28,33 +28,39 @@ struct RequestState {
 MHD_Result queue(MHD_Connection* connection, const HttpResponse& reply) {
     MHD_Response* response = MHD_create_response_from_buffer(
         reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
-    if (response == nullptr)
+    if (response == nullptr) {
         return MHD_NO;
-    if (!reply.content_type.empty())
+    }
+    if (!reply.content_type.empty()) {
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.content_type.c_str());
-    for (const auto& header : reply.headers)
+    }
+    for (const auto& header : reply.headers) {
         MHD_add_response_header(response, header.first.c_str(), header.second.c_str());
+    }
     MHD_Result result = MHD_queue_response(connection, reply.status, response);
     MHD_destroy_response(response);
     return result;
 }
 
 MHD_Result noteWsdlArgument(void* cls, MHD_ValueKind, const char* key, const char*) {
-    if (strcasecmp(key, "wsdl") == 0)
+    if (strcasecmp(key, "wsdl") == 0) {
         *static_cast<bool*>(cls) = true;
+    }
     return MHD_YES;
 }
 
 std::string header(MHD_Connection* connection, const char* name, bool* present = nullptr) {
     const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
-    if (present != nullptr)
+    if (present != nullptr) {
         *present = value != nullptr;
+    }
     return value != nullptr ? value : "";
 }
 
 std::string unquote(std::string value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);
+    }
     return value;
 }
 
@@ -75,8 +81,9 @@ void loggerTrampoline(void* cls, const char* format, va_list args) {
     char line[512];
     vsnprintf(line, sizeof line, format, args);
     std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
+    }
     static_cast<HttpServer*>(cls)->logError("HTTP server: " + text);
 }
 
@@ -98,8 +105,9 @@ HttpServer::~HttpServer() {
 }
 
 void HttpServer::logError(const std::string& text) const {
-    if (error_log_)
+    if (error_log_) {
         error_log_(text);
+    }
 }
 
 bool HttpServer::start(const std::string& address, unsigned port, unsigned threads,
@@ -121,10 +129,12 @@ bool HttpServer::start(const std::string& address, unsigned port, unsigned threa
 
     unsigned flags =
         MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC | MHD_USE_ERROR_LOG;
-    if (found->ai_family == AF_INET6)
+    if (found->ai_family == AF_INET6) {
         flags |= MHD_USE_IPv6;
-    if (threads == 0)
+    }
+    if (threads == 0) {
         threads = 1;
+    }
     // Each pool thread polls its own connections and runs their requests, so the pool size is
     // the number of requests served at once; a pool of one is the plain internal thread.
     // The logger comes first so that errors about the other options reach it too.
@@ -146,14 +156,17 @@ bool HttpServer::start(const std::string& address, unsigned port, unsigned threa
 }
 
 void HttpServer::stop(unsigned grace_ms) {
-    if (daemon_ == nullptr)
+    if (daemon_ == nullptr) {
         return;
+    }
     MHD_socket listener = MHD_quiesce_daemon(daemon_);
-    if (listener != MHD_INVALID_SOCKET)
+    if (listener != MHD_INVALID_SOCKET) {
         close(listener);
+    }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(grace_ms);
-    while (in_flight_.load() > 0 && std::chrono::steady_clock::now() < deadline)
+    while (in_flight_.load() > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
 }
@@ -184,8 +197,9 @@ int HttpServer::onRequest(void* connection_ptr, const char* url, const char* met
         std::string length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
         unsigned long long declared =
             length.empty() ? 0 : std::strtoull(length.c_str(), nullptr, 10);
-        if (declared > limits_.max_body_bytes)
+        if (declared > limits_.max_body_bytes) {
             return queue(connection, plainResponse(413, "Request body too large")) == MHD_YES;
+        }
         request.body.reserve(static_cast<std::size_t>(declared));
         return true;
     }
@@ -203,8 +217,9 @@ int HttpServer::onRequest(void* connection_ptr, const char* url, const char* met
         *upload_size = 0;
         return true;
     }
-    if (state->received > limits_.max_body_bytes)
+    if (state->received > limits_.max_body_bytes) {
         return queue(connection, plainResponse(413, "Request body too large")) == MHD_YES;
+    }
     HttpResponse reply;
     try {
         reply = handler_(state->request);
@@ -220,8 +235,9 @@ int HttpServer::onRequest(void* connection_ptr, const char* url, const char* met
 
 void HttpServer::onCompleted(void** context) {
     auto* state = static_cast<RequestState*>(*context);
-    if (state == nullptr)
+    if (state == nullptr) {
         return;
+    }
     delete state;
     *context = nullptr;
     --in_flight_;

@@ -6,8 +6,9 @@
 namespace ostrak {
 
 Library::~Library() {
-    if (handle_ != nullptr)
+    if (handle_ != nullptr) {
         dlclose(handle_);
+    }
 }
 
 bool Library::open(const std::string& path) {
@@ -21,8 +22,9 @@ bool Library::open(const std::string& path) {
 }
 
 void* Library::symbol(const char* name) {
-    if (handle_ == nullptr)
+    if (handle_ == nullptr) {
         return nullptr;
+    }
     dlerror();
     void* address = dlsym(handle_, name);
     if (address == nullptr) {

@@ -30,12 +30,14 @@ bool isFile(const std::string& path) {
 std::vector<std::string> subdirectories(const std::string& path) {
     std::vector<std::string> names;
     DIR* dir = opendir(path.c_str());
-    if (dir == nullptr)
+    if (dir == nullptr) {
         return names;
+    }
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
-        if (name != "." && name != ".." && isDirectory(path + "/" + name))
+        if (name != "." && name != ".." && isDirectory(path + "/" + name)) {
             names.push_back(name);
+        }
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
@@ -47,8 +49,9 @@ std::string text(xmlNode* node) {
     std::string value = content != nullptr ? reinterpret_cast<const char*>(content) : "";
     xmlFree(content);
     auto first = value.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
+    if (first == std::string::npos) {
         return "";
+    }
     auto last = value.find_last_not_of(" \t\r\n");
     return value.substr(first, last - first + 1);
 }
@@ -90,12 +93,14 @@ bool readService(const std::string& directory, const std::string& fallback_name,
     std::string file = directory + "/service.xml";
     Document document(nullptr, xmlFreeDoc);
     xmlNode* root = openDescriptor(file, "service", document, error);
-    if (root == nullptr)
+    if (root == nullptr) {
         return false;
+    }
     service.directory = directory;
     service.name = attribute(root, "name");
-    if (service.name.empty())
+    if (service.name.empty()) {
         service.name = fallback_name;
+    }
     for (xmlNode* child = root->children; child != nullptr; child = child->next) {
         if (named(child, "library")) {
             service.library = text(child);
@@ -130,12 +135,14 @@ bool readModule(const std::string& directory, const std::string& fallback_name,
     std::string file = directory + "/module.xml";
     Document document(nullptr, xmlFreeDoc);
     xmlNode* root = openDescriptor(file, "module", document, error);
-    if (root == nullptr)
+    if (root == nullptr) {
         return false;
+    }
     module.directory = directory;
     module.name = attribute(root, "name");
-    if (module.name.empty())
+    if (module.name.empty()) {
         module.name = fallback_name;
+    }
     for (xmlNode* child = root->children; child != nullptr; child = child->next) {
         if (named(child, "library")) {
             module.library = text(child);
@@ -166,28 +173,32 @@ bool readRepository(const std::string& root, Repository& repository,
     for (const std::string& name : subdirectories(root + "/modules")) {
         ModuleDescriptor module;
         std::string error;
-        if (readModule(root + "/modules/" + name, name, module, error))
+        if (readModule(root + "/modules/" + name, name, module, error)) {
             repository.modules.push_back(module);
-        else
+        } else {
             errors.push_back(error);
+        }
     }
     for (const std::string& name : subdirectories(root + "/services")) {
         ServiceDescriptor service;
         std::string error;
-        if (readService(root + "/services/" + name, name, service, error))
+        if (readService(root + "/services/" + name, name, service, error)) {
             repository.services.push_back(service);
-        else
+        } else {
             errors.push_back(error);
+        }
     }
     return true;
 }
 
 std::string resolveLibrary(const std::string& directory, const std::string& library) {
-    if (library.find('/') != std::string::npos)
+    if (library.find('/') != std::string::npos) {
         return library.front() == '/' ? library : directory + "/" + library;
+    }
     std::string file = "lib" + library + ".so";
-    if (isFile(directory + "/" + file))
+    if (isFile(directory + "/" + file)) {
         return directory + "/" + file;
+    }
     return file;
 }
 

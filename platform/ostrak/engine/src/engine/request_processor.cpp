@@ -32,11 +32,13 @@ HttpResponse faultReply(SoapVersion version, FaultCode code, const std::string& 
 // The fault detail a skeleton's on_fault entry gives for a failed request, serialised.
 std::string faultDetail(const ostrak_env_t* env, ostrak_svc_skeleton_t* skeleton,
                         dendrix_node_t* request) {
-    if (skeleton->ops->on_fault == nullptr)
+    if (skeleton->ops->on_fault == nullptr) {
         return "";
+    }
     Tree detail(skeleton->ops->on_fault(skeleton, env, request), TreeDeleter{env});
-    if (!detail)
+    if (!detail) {
         return "";
+    }
     dendrix_node_detach(env, detail.get());
     EnvString text(dendrix_node_to_string(env, detail.get()), EnvStringDeleter{env});
     return text ? text.get() : "";
@@ -49,11 +51,14 @@ bool underServicesPath(const std::string& path) {
 // The Host header when it is a plain host name or address with an optional port; anything
 // else (which could smuggle a path into the target address) gives "localhost".
 std::string safeHost(const std::string& host) {
-    if (host.empty() || host.size() > 255)
+    if (host.empty() || host.size() > 255) {
         return "localhost";
-    for (char c : host)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr(".-_:[]", c) == nullptr)
+    }
+    for (char c : host) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr(".-_:[]", c) == nullptr) {
             return "localhost";
+        }
+    }
     return host;
 }
 
@@ -73,13 +78,16 @@ std::string errorText(const ostrak_env_t* env) {
 } // namespace
 
 HttpResponse RequestProcessor::process(const HttpRequest& request) const {
-    if (!underServicesPath(request.path))
+    if (!underServicesPath(request.path)) {
         return plainResponse(404, "Not found: services are served under " OSTRAK_SERVICES_PATH);
-    if (request.method == "GET")
+    }
+    if (request.method == "GET") {
         return serveWsdl(request);
+    }
     std::unique_ptr<ostrak_env_t, EnvDeleter> env(ostrak_env_create_child(env_));
-    if (!env)
+    if (!env) {
         return plainResponse(503, "Out of memory");
+    }
     return serveSoap(env.get(), request);
 }
 
@@ -87,12 +95,14 @@ HttpResponse RequestProcessor::serveWsdl(const HttpRequest& request) const {
     std::unique_ptr<ostrak_env_t, EnvDeleter> env(ostrak_env_create_child(env_));
     std::string service, operation;
     if (!env || !serviceAndOperation(env.get(), request.path.c_str(), service, operation) ||
-        !operation.empty())
+        !operation.empty()) {
         return plainResponse(404, "Not found");
+    }
     ostrak_svc_t* svc = ostrak_conf_get_svc(env.get(), conf_, service.c_str());
     const char* path = ostrak_svc_get_wsdl_path(env.get(), svc);
-    if (path == nullptr)
+    if (path == nullptr) {
         return plainResponse(404, "Service " + service + " has no WSDL description");
+    }
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -112,10 +122,11 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
     SoapVersion version;
     std::string action;
     bool has_action = false;
-    if (!parseSoapContentType(request.content_type, version, action, has_action))
+    if (!parseSoapContentType(request.content_type, version, action, has_action)) {
         return plainResponse(415, "Unsupported media type '" + request.content_type +
                                       "': SOAP 1.1 is sent as text/xml, SOAP 1.2 as "
                                       "application/soap+xml");
+    }
     if (version == SoapVersion::Soap11) {
         action = request.soap_action;
         has_action = request.has_soap_action;
@@ -127,8 +138,9 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
         return faultReply(version, code, reason, status, detail_xml);
     };
     std::string service_name, operation_name;
-    if (!serviceAndOperation(env, request.path.c_str(), service_name, operation_name))
+    if (!serviceAndOperation(env, request.path.c_str(), service_name, operation_name)) {
         return fault(FaultCode::Sender, errorText(env), 404);
+    }
 
     Tree root(dendrix_parser_parse_buffer(env, request.body.data(), request.body.size()),
               TreeDeleter{env});
@@ -141,18 +153,22 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
     }
     EnvelopeParts envelope;
     SoapFault problem;
-    if (!readEnvelope(env, root.get(), envelope, problem))
+    if (!readEnvelope(env, root.get(), envelope, problem)) {
         return fault(problem.code, problem.reason);
-    if (envelope.version != version)
+    }
+    if (envelope.version != version) {
         return fault(FaultCode::VersionMismatch,
                      "The Envelope's namespace does not match the content type");
-    if (envelope.first_body_element == nullptr)
+    }
+    if (envelope.first_body_element == nullptr) {
         return fault(FaultCode::Sender, "The SOAP Body is empty");
+    }
 
     std::unique_ptr<ostrak_msg_ctx_t, MsgCtxDeleter> msg_ctx(ostrak_msg_ctx_create(env, conf_),
                                                              MsgCtxDeleter{env});
-    if (!msg_ctx)
+    if (!msg_ctx) {
         return fault(FaultCode::Receiver, "Out of memory");
+    }
     ostrak_msg_ctx_t* ctx = msg_ctx.get();
     std::string address = "http://" + safeHost(request.host) + request.path;
     ostrak_msg_ctx_set_to(env, ctx, ostrak_endpoint_ref_create(env, address.c_str()));
@@ -160,8 +176,9 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
     ostrak_msg_ctx_set_is_op_from_address(env, ctx,
                                           operation_name.empty() ? OSTRAK_FALSE : OSTRAK_TRUE);
     ostrak_msg_ctx_set_soap_version(env, ctx, static_cast<int>(version));
-    if (has_action && !action.empty())
+    if (has_action && !action.empty()) {
         ostrak_msg_ctx_set_soap_action(env, ctx, action.c_str());
+    }
     ostrak_msg_ctx_set_body_first_element(env, ctx, envelope.first_body_element);
 
     if (ostrak_svc_t* svc = ostrak_msg_ctx_find_svc(env, ctx)) {
@@ -179,17 +196,21 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
         }
     }
     ostrak_svc_t* svc = ostrak_msg_ctx_get_svc(env, ctx);
-    if (svc == nullptr)
+    if (svc == nullptr) {
         return fault(FaultCode::Sender, "Service " + service_name + " not found", 404);
+    }
     ostrak_op_t* op = ostrak_msg_ctx_get_op(env, ctx);
-    if (op == nullptr)
+    if (op == nullptr) {
         return fault(FaultCode::Sender, "The request names no operation of service " + svc->name);
-    if (!svc->load_error.empty())
+    }
+    if (!svc->load_error.empty()) {
         return fault(FaultCode::Receiver,
                      "Service " + svc->name + " is not available: " + svc->load_error);
+    }
     ostrak_svc_skeleton_t* skeleton = svc->skeleton;
-    if (skeleton == nullptr)
+    if (skeleton == nullptr) {
         return fault(FaultCode::Receiver, "Service " + svc->name + " has no implementation");
+    }
     ostrak_env_clear_error(env);
     Tree response(skeleton->ops->invoke(skeleton, env, envelope.first_body_element, ctx),
                   TreeDeleter{env});
@@ -204,9 +225,10 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
     // The skeleton may hand back a node inside some tree: take it out so it is freed here.
     dendrix_node_detach(env, response.get());
     EnvString text(dendrix_node_to_string(env, response.get()), EnvStringDeleter{env});
-    if (!text)
+    if (!text) {
         return fault(FaultCode::Receiver, "The response of service " + svc->name +
                                               " cannot be written: " + errorText(env));
+    }
     HttpResponse reply;
     reply.content_type = soapContentType(version);
     reply.body = envelopeText(version, text.get());

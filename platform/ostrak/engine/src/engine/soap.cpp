@@ -12,15 +12,17 @@ const char* const kSoap12EnvelopeNamespace = "http://www.w3.org/2003/05/soap-env
 namespace {
 
 std::string lower(std::string text) {
-    for (char& c : text)
+    for (char& c : text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return text;
 }
 
 std::string trim(const std::string& text) {
     auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
+    if (first == std::string::npos) {
         return "";
+    }
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
@@ -48,22 +50,25 @@ bool parseSoapContentType(const std::string& content_type, SoapVersion& version,
     action.clear();
     auto semicolon = content_type.find(';');
     std::string media = lower(trim(content_type.substr(0, semicolon)));
-    if (media == "text/xml")
+    if (media == "text/xml") {
         version = SoapVersion::Soap11;
-    else if (media == "application/soap+xml")
+    } else if (media == "application/soap+xml") {
         version = SoapVersion::Soap12;
-    else
+    } else {
         return false;
+    }
     while (semicolon != std::string::npos) {
         auto next = content_type.find(';', semicolon + 1);
         std::string parameter = trim(content_type.substr(semicolon + 1, next - semicolon - 1));
         semicolon = next;
         auto equals = parameter.find('=');
-        if (equals == std::string::npos || lower(trim(parameter.substr(0, equals))) != "action")
+        if (equals == std::string::npos || lower(trim(parameter.substr(0, equals))) != "action") {
             continue;
+        }
         std::string value = trim(parameter.substr(equals + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
             value = value.substr(1, value.size() - 2);
+        }
         if (version == SoapVersion::Soap12) {
             action = value;
             has_action = true;
@@ -75,18 +80,21 @@ bool parseSoapContentType(const std::string& content_type, SoapVersion& version,
 bool validSoapAction(const char* action) {
     for (const char* at = action; at != nullptr && *at != '\0'; ++at) {
         const auto c = static_cast<unsigned char>(*at);
-        if (c < 0x20 || c == 0x7f || c == '"')
+        if (c < 0x20 || c == 0x7f || c == '"') {
             return false;
+        }
     }
     return true;
 }
 
 std::string soapContentType(SoapVersion version, const std::string& action) {
-    if (version == SoapVersion::Soap11)
+    if (version == SoapVersion::Soap11) {
         return "text/xml; charset=utf-8";
+    }
     std::string type = "application/soap+xml; charset=utf-8";
-    if (!action.empty())
+    if (!action.empty()) {
         type += "; action=\"" + action + "\"";
+    }
     return type;
 }
 
@@ -112,10 +120,11 @@ std::string escapeXml(const std::string& text) {
             break;
         default:
             // Control characters other than tab and line breaks cannot appear in XML 1.0.
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
                 out += '?';
-            else
+            } else {
                 out += c;
+            }
         }
     }
     return out;
@@ -138,16 +147,18 @@ std::string faultEnvelopeText(SoapVersion version, const SoapFault& fault) {
         body = "<soapenv:Fault><faultcode>soapenv:";
         body += names.soap11;
         body += "</faultcode><faultstring>" + escapeXml(fault.reason) + "</faultstring>";
-        if (!fault.detail_xml.empty())
+        if (!fault.detail_xml.empty()) {
             body += "<detail>" + fault.detail_xml + "</detail>";
+        }
         body += "</soapenv:Fault>";
     } else {
         body = "<soapenv:Fault><soapenv:Code><soapenv:Value>soapenv:";
         body += names.soap12;
         body += "</soapenv:Value></soapenv:Code><soapenv:Reason><soapenv:Text xml:lang=\"en\">" +
                 escapeXml(fault.reason) + "</soapenv:Text></soapenv:Reason>";
-        if (!fault.detail_xml.empty())
+        if (!fault.detail_xml.empty()) {
             body += "<soapenv:Detail>" + fault.detail_xml + "</soapenv:Detail>";
+        }
         body += "</soapenv:Fault>";
     }
     return envelopeText(version, body);

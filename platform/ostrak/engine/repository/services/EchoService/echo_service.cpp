@@ -18,18 +18,21 @@ dendrix_node_t* echoInvoke(ostrak_svc_skeleton_t*, const ostrak_env_t* env, dend
     dendrix_namespace_t* ns = nullptr;
     if (uri != nullptr && *uri != '\0') {
         ns = dendrix_namespace_create(env, uri, dendrix_element_get_namespace_prefix(env, request));
-        if (ns == nullptr)
+        if (ns == nullptr) {
             return nullptr;
+        }
     }
     std::string name = std::string(dendrix_element_get_localname(env, request)) + "Response";
     dendrix_node_t* response = nullptr;
     dendrix_element_t* element = dendrix_element_create(env, nullptr, name.c_str(), ns, &response);
     dendrix_namespace_free(env, ns);
-    if (element == nullptr)
+    if (element == nullptr) {
         return nullptr;
+    }
     const char* text = dendrix_element_get_text(env, request);
-    if (text != nullptr && *text != '\0')
+    if (text != nullptr && *text != '\0') {
         dendrix_element_set_text(env, element, text);
+    }
     for (dendrix_node_t* child = dendrix_node_get_first_element_child(env, node); child != nullptr;
          child = dendrix_node_get_next_element_sibling(env, child)) {
         dendrix_node_t* copy = dendrix_node_clone(env, child);
@@ -74,8 +77,9 @@ int ostrak_get_instance(ostrak_svc_skeleton_t** skeleton, const ostrak_env_t* en
 }
 
 int ostrak_remove_instance(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env) {
-    if (skeleton == nullptr)
+    if (skeleton == nullptr) {
         return OSTRAK_FAILURE;
+    }
     return skeleton->ops->free(skeleton, env);
 }
 
