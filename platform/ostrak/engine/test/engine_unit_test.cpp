@@ -46,23 +46,32 @@ TEST(EngineSoap, ReadsTheVersionAndActionFromTheContentType) {
     }
 }
 
+// A reason holding markup and bytes XML cannot carry (not UTF-8, a control character, an
+// encoded surrogate) still makes a well-formed fault, which reads back with its code resolved.
 TEST(EngineSoap, FaultsReadBackWithTheirCodeAndEscapedReason) {
     Env env;
+    const std::string reason = "bad <input> & \"more\" \xFF\xFE\x01 \xED\xA0\x80 \xC3\xBCn";
+    const std::string replaced = "bad <input> & \"more\" "
+                                 "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD "
+                                 "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xC3\xBCn";
     for (SoapVersion version : {SoapVersion::Soap11, SoapVersion::Soap12}) {
         SCOPED_TRACE(static_cast<int>(version));
-        std::string text =
-            faultEnvelopeText(version, {FaultCode::Sender, "bad <input> & \"more\"", ""});
+        std::string text = faultEnvelopeText(version, {FaultCode::Sender, reason, "", ""});
         Tree root(dendrix_parser_parse_buffer(env, text.data(), text.size()), TreeDeleter{env});
         ASSERT_TRUE(root) << text;
         EnvelopeParts parts;
         SoapFault problem;
         ASSERT_TRUE(readEnvelope(env, root.get(), parts, problem)) << problem.reason;
         EXPECT_EQ(parts.version, version);
-        std::string description;
-        ASSERT_TRUE(readFault(env, parts.first_body_element, version, description));
-        EXPECT_EQ(description, std::string(version == SoapVersion::Soap11 ? "soapenv:Client"
-                                                                          : "soapenv:Sender") +
-                                   ": bad <input> & \"more\"");
+        ReceivedFault fault;
+        ASSERT_TRUE(readFault(env, parts.first_body_element, version, fault));
+        const bool v11 = version == SoapVersion::Soap11;
+        EXPECT_EQ(fault.code, ReceivedFault::Name(envelopeNamespace(version),
+                                                  v11 ? "Client" : "Sender"));
+        ASSERT_EQ(fault.reasons.size(), 1u);
+        EXPECT_EQ(fault.reasons[0].second, replaced);
+        EXPECT_EQ(fault.description,
+                  std::string(v11 ? "soapenv:Client" : "soapenv:Sender") + ": " + replaced);
     }
 }
 

@@ -8,6 +8,10 @@ namespace ostrak {
 
 const char* const kSoap11EnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
 const char* const kSoap12EnvelopeNamespace = "http://www.w3.org/2003/05/soap-envelope";
+const char* const kSoap11ActorNext = "http://schemas.xmlsoap.org/soap/actor/next";
+const char* const kSoap12RoleNext = "http://www.w3.org/2003/05/soap-envelope/role/next";
+const char* const kSoap12RoleUltimateReceiver =
+    "http://www.w3.org/2003/05/soap-envelope/role/ultimateReceiver";
 
 namespace {
 
@@ -24,6 +28,41 @@ std::string trim(const std::string& text) {
         return "";
     }
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The length of the UTF-8 sequence of an XML character at `at` (not ASCII), or 0 when the
+// bytes there are not one: malformed, overlong, a surrogate, above U+10FFFF, U+FFFE or U+FFFF.
+size_t utf8SequenceLength(const unsigned char* at, const unsigned char* end) {
+    const unsigned char lead = *at;
+    size_t length = 0;
+    unsigned long code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (static_cast<size_t>(end - at) < length) {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if ((at[i] & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        code = (code << 6) | (at[i] & 0x3Fu);
+    }
+    const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+        code == 0xFFFE || code == 0xFFFF) {
+        return 0;
+    }
+    return length;
 }
 
 // Fault code names, indexed by FaultCode, for SOAP 1.1 and SOAP 1.2.
@@ -99,42 +138,62 @@ std::string soapContentType(SoapVersion version, const std::string& action) {
 }
 
 std::string escapeXml(const std::string& text) {
+    static const char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            // Control characters other than tab and line breaks cannot appear in XML 1.0.
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                out += '?';
-            } else {
-                out += c;
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = at + text.size();
+    while (at < end) {
+        const unsigned char c = *at;
+        if (c < 0x80) {
+            ++at;
+            switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                    out += kReplacement;
+                } else {
+                    out += static_cast<char>(c);
+                }
             }
+            continue;
         }
+        const size_t length = utf8SequenceLength(at, end);
+        if (length == 0) {
+            out += kReplacement;
+            ++at;
+            continue;
+        }
+        out.append(reinterpret_cast<const char*>(at), length);
+        at += length;
     }
     return out;
 }
 
-std::string envelopeText(SoapVersion version, const std::string& body_xml) {
+std::string envelopeText(SoapVersion version, const std::string& body_xml,
+                         const std::string& header_xml) {
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope xmlns:soapenv=\"";
     text += envelopeNamespace(version);
-    text += "\"><soapenv:Body>";
+    text += "\">";
+    if (!header_xml.empty()) {
+        text += "<soapenv:Header>" + header_xml + "</soapenv:Header>";
+    }
+    text += "<soapenv:Body>";
     text += body_xml;
     text += "</soapenv:Body></soapenv:Envelope>";
     return text;
@@ -161,7 +220,31 @@ std::string faultEnvelopeText(SoapVersion version, const SoapFault& fault) {
         }
         body += "</soapenv:Fault>";
     }
-    return envelopeText(version, body);
+    return envelopeText(version, body, fault.header_xml);
+}
+
+unsigned faultHttpStatus(SoapVersion version, FaultCode code) {
+    return version == SoapVersion::Soap12 && code == FaultCode::Sender ? 400 : 500;
+}
+
+std::string upgradeHeaderXml() {
+    std::string text = "<upg:Upgrade xmlns:upg=\"";
+    text += kSoap12EnvelopeNamespace;
+    text += "\"><upg:SupportedEnvelope qname=\"upg:Envelope\"/>"
+            "<upg:SupportedEnvelope qname=\"soap11:Envelope\" xmlns:soap11=\"";
+    text += kSoap11EnvelopeNamespace;
+    text += "\"/></upg:Upgrade>";
+    return text;
+}
+
+std::string notUnderstoodHeaderXml(const std::string& uri, const std::string& localname) {
+    std::string text = "<nu:NotUnderstood xmlns:nu=\"";
+    text += kSoap12EnvelopeNamespace;
+    if (uri.empty()) {
+        return text + "\" qname=\"" + escapeXml(localname) + "\"/>";
+    }
+    return text + "\" qname=\"q:" + escapeXml(localname) + "\" xmlns:q=\"" + escapeXml(uri) +
+           "\"/>";
 }
 
 } // namespace ostrak
