@@ -278,8 +278,9 @@ TEST_F(Dendrix, ClonesCarryOnlyTheDeclarationsTheyUseAndDropThoseTheirNewParentH
         ASSERT_NE(clones.back(), nullptr);
     }
     dendrix_node_free_tree(env, envelope); // the clones lean on nothing of it
-    for (size_t i = 0; i < clones.size(); ++i)
+    for (size_t i = 0; i < clones.size(); ++i) {
         EXPECT_EQ(text(clones[i]), cases[i].text);
+    }
 
     // Added under an element that binds e to the same URI, the copy uses that declaration;
     // a prefix bound elsewhere or to another URI stays declared on the copy.
@@ -289,8 +290,9 @@ TEST_F(Dendrix, ClonesCarryOnlyTheDeclarationsTheyUseAndDropThoseTheirNewParentH
     dendrix_namespace_free(env, e);
     ASSERT_EQ(dendrix_element_declare_namespace(env, element(response), "urn:other", "q"),
               OSTRAK_SUCCESS);
-    for (dendrix_node_t* clone : clones)
+    for (dendrix_node_t* clone : clones) {
         ASSERT_EQ(dendrix_node_add_child(env, response, clone), OSTRAK_SUCCESS);
+    }
     EXPECT_EQ(
         text(response),
         "<e:echoResponse xmlns:e=\"urn:e\" xmlns:q=\"urn:other\">"
