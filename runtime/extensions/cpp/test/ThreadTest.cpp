@@ -31,6 +31,8 @@ constexpr int runtimes = 50;
 constexpr int threadCount = 8;
 
 // Runs body(index) on threadCount threads released together, and returns every failure text.
+// Leak checking ignores what the threads allocate (leak checking is disabled per thread), since
+// any of them may load the model.
 std::vector<std::string> runTogether(const std::function<void(int)>& body) {
     std::atomic<int> arrived{0};
     std::mutex failuresMutex;
@@ -38,6 +40,7 @@ std::vector<std::string> runTogether(const std::function<void(int)>& body) {
     std::vector<std::thread> threads;
     for (int index = 0; index < threadCount; ++index) {
         threads.emplace_back([&, index] {
+            test::ModelAllocations allocations;
             arrived.fetch_add(1);
             while (arrived.load() < threadCount) {
                 std::this_thread::yield();
@@ -78,7 +81,6 @@ TEST_F(ThreadTest, FirstCallsOfTheClientApiCreateAndLoadTheRuntimeOnce) {
     for (int run = 0; run < runtimes; ++run) {
         std::atomic<long> sum{0};
         {
-            test::ModelAllocations allocations;
             const std::vector<std::string> failures = runTogether([&sum](int) {
                 osoa::sca::CompositeContext context = osoa::sca::CompositeContext::getCurrent();
                 auto* tally = static_cast<::test::Tally*>(context.locateService("Tally"));
@@ -103,7 +105,6 @@ TEST_F(ThreadTest, FirstPropertiesAndDataFactoryOfAComponentAreMadeOnce) {
         }
         std::vector<std::vector<const void*>> seen(threadCount);
         {
-            test::ModelAllocations allocations;
             const std::vector<std::string> failures = runTogether([&](int index) {
                 for (model::Component* component : components) {
                     SCARuntime::CurrentComponentScope current(runtime, component);
