@@ -181,6 +181,10 @@ TEST_F(ApplicationTest, PropertiesTakeTheComponentValuesOverTheDefaults) {
     EXPECT_FALSE(properties->isSet("precision"));
     EXPECT_EQ(2, properties->getInteger("precision"));
     EXPECT_STREQ("Long", properties->getType().getProperty("limit").getType().getName());
+    // Content that is only white space is no default.
+    EXPECT_FALSE(properties->isSet("retries"));
+    EXPECT_EQ(0, properties->getInteger("retries"));
+    EXPECT_STREQ("", properties->getCString("note"));
     EXPECT_TRUE(startsWithAny(log->messagesAt(0),
                               "ModelLoader::addComponent: Property without name skipped in: "));
     EXPECT_TRUE(startsWithAny(log->messagesAt(0),
@@ -300,6 +304,14 @@ TEST_F(LoaderTest, EachConfigurationErrorEndsTheLoad) {
         {"no_component_type", "Implementation type not supported: " + testImplementationKey, ""},
         {"composite_not_found", "Composite not found: Missing", ""},
         {"undefined_reference", "Undefined reference: nope", ""},
+        {"duplicate_component",
+         "Duplicate component name: Worker in " +
+             canonical(testData("errors/duplicate_component")) + "/e.composite",
+         ""},
+        {"duplicate_top",
+         "Duplicate component name: Worker in " + canonical(testData("errors/duplicate_top")) +
+             "/b.composite and " + canonical(testData("errors/duplicate_top")) + "/a.composite",
+         ""},
         {"no_interface", "No interface for: Bare", ""},
         {"no_service_binding", "No binding for compositeService: Exposed", ""},
         {"no_reference_binding", "No binding for compositeReference: Outside", ""},

@@ -68,9 +68,13 @@ Reference* Component::findReference(const std::string& referenceName) {
 
 DataObjectPtr Component::getProperties() {
     TraceScope trace("Component::getProperties");
-    if (!properties && type != nullptr) {
-        properties = type->getPropertyDataFactory()->create(ComponentType::propertiesTypeUri,
-                                                            ComponentType::propertiesTypeName);
+    if (!propertiesMade.load(std::memory_order_acquire) && type != nullptr) {
+        std::lock_guard<std::mutex> lock(propertiesMutex);
+        if (!properties) {
+            properties = type->getPropertyDataFactory()->create(ComponentType::propertiesTypeUri,
+                                                                ComponentType::propertiesTypeName);
+            propertiesMade.store(true, std::memory_order_release);
+        }
     }
     return properties;
 }

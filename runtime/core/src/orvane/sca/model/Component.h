@@ -4,7 +4,9 @@
 
 #include "commonj/sdo/RefCountingPointer.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace orvane {
@@ -47,7 +49,8 @@ public:
     const std::map<std::string, Reference*>& getReferences() const { return references; }
 
     // The component's "Properties" data object, created in the type's property data factory
-    // on first call; every call returns the same object. Null for a component without a type.
+    // on first call (once, also when several threads ask first); every call returns the same
+    // object. Null for a component without a type.
     commonj::sdo::DataObjectPtr getProperties();
     // A data-type property gets the value's text (appended when many-valued); a complex one
     // gets the data object itself. Throws SystemConfigurationException "Undefined property: "
@@ -62,6 +65,8 @@ private:
     std::map<std::string, Service*> services;
     std::map<std::string, Reference*> references;
     commonj::sdo::DataObjectPtr properties;
+    std::atomic<bool> propertiesMade{false};
+    std::mutex propertiesMutex;
 };
 
 } // namespace model

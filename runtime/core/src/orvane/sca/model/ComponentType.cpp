@@ -121,10 +121,14 @@ void ComponentType::initializeComponent(Component* component) {
 }
 
 DataFactoryPtr ComponentType::getPropertyDataFactory() {
-    if (!propertyDataFactory) {
-        DataFactoryPtr factory = DataFactory::getDataFactory();
-        factory->addType(propertiesTypeUri, propertiesTypeName);
-        propertyDataFactory = factory;
+    if (!propertyDataFactoryMade.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(propertyDataFactoryMutex);
+        if (!propertyDataFactory) {
+            DataFactoryPtr factory = DataFactory::getDataFactory();
+            factory->addType(propertiesTypeUri, propertiesTypeName);
+            propertyDataFactory = factory;
+            propertyDataFactoryMade.store(true, std::memory_order_release);
+        }
     }
     return propertyDataFactory;
 }

@@ -4,7 +4,9 @@
 
 #include "commonj/sdo/RefCountingPointer.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace orvane {
@@ -44,7 +46,8 @@ public:
     // know, or that is not a data type, is ignored.
     virtual void addPropertyType(const std::string& name, const std::string& type, bool many,
                                  commonj::sdo::DataObjectPtr* defaultValue);
-    // The type's own data factory, created with the "Properties" type on first call.
+    // The type's own data factory, created with the "Properties" type on first call; made once
+    // when several threads ask first.
     virtual commonj::sdo::DataFactoryPtr getPropertyDataFactory();
 
     // Gives the component one Service per service type, then one Reference per reference
@@ -68,6 +71,8 @@ private:
     std::map<std::string, ServiceType*> serviceTypes;
     std::map<std::string, ReferenceType*> referenceTypes;
     commonj::sdo::DataFactoryPtr propertyDataFactory;
+    std::atomic<bool> propertyDataFactoryMade{false};
+    std::mutex propertyDataFactoryMutex;
 };
 
 } // namespace model
