@@ -30,41 +30,6 @@ std::string trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The length of the UTF-8 sequence of an XML character at `at` (not ASCII), or 0 when the
-// bytes there are not one: malformed, overlong, a surrogate, above U+10FFFF, U+FFFE or U+FFFF.
-size_t utf8SequenceLength(const unsigned char* at, const unsigned char* end) {
-    const unsigned char lead = *at;
-    size_t length = 0;
-    unsigned long code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (static_cast<size_t>(end - at) < length) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((at[i] & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        code = (code << 6) | (at[i] & 0x3Fu);
-    }
-    const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
-        code == 0xFFFE || code == 0xFFFF) {
-        return 0;
-    }
-    return length;
-}
-
 // Fault code names, indexed by FaultCode, for SOAP 1.1 and SOAP 1.2.
 struct FaultCodeNames {
     const char* soap11;
@@ -137,49 +102,71 @@ std::string soapContentType(SoapVersion version, const std::string& action) {
     return type;
 }
 
+namespace {
+
+// The length of the UTF-8 character at text[i], or 0 when the bytes there are not a character
+// XML can carry (not UTF-8, an overlong form, a surrogate, U+FFFE or U+FFFF).
+size_t utf8Length(const std::string& text, size_t i) {
+    auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    const size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                        : 0;
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    const unsigned char second = byte(i + 1);
+    const bool outOfRange = (lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+                            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90) ||
+                            (lead == 0xEF && second == 0xBF && byte(i + 2) >= 0xBE);
+    return outOfRange ? 0 : length;
+}
+
+} // namespace
+
 std::string escapeXml(const std::string& text) {
-    static const char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD
+    // The rule of libxml2's serializer, which writes every other tree of the engine and the
+    // data-object mapping: a carriage return is a character reference, or a reader would turn
+    // it into a line feed. What XML 1.0 cannot carry (control characters, bytes that are not
+    // UTF-8) becomes '?', so a fault is always well-formed.
     std::string out;
     out.reserve(text.size());
-    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = at + text.size();
-    while (at < end) {
-        const unsigned char c = *at;
-        if (c < 0x80) {
-            ++at;
-            switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                    out += kReplacement;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                const size_t length = utf8Length(text, i);
+                if (length == 0) {
+                    out += '?';
                 } else {
-                    out += static_cast<char>(c);
+                    out.append(text, i, length);
+                    i += length - 1;
                 }
+            } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
+                out += '?';
+            } else {
+                out += c;
             }
-            continue;
         }
-        const size_t length = utf8SequenceLength(at, end);
-        if (length == 0) {
-            out += kReplacement;
-            ++at;
-            continue;
-        }
-        out.append(reinterpret_cast<const char*>(at), length);
-        at += length;
     }
     return out;
 }
@@ -237,14 +224,34 @@ std::string upgradeHeaderXml() {
     return text;
 }
 
+std::string escapeXmlAttribute(const std::string& text) {
+    std::string out;
+    for (char c : escapeXml(text)) {
+        switch (c) {
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string notUnderstoodHeaderXml(const std::string& uri, const std::string& localname) {
     std::string text = "<nu:NotUnderstood xmlns:nu=\"";
     text += kSoap12EnvelopeNamespace;
     if (uri.empty()) {
-        return text + "\" qname=\"" + escapeXml(localname) + "\"/>";
+        return text + "\" qname=\"" + escapeXmlAttribute(localname) + "\"/>";
     }
-    return text + "\" qname=\"q:" + escapeXml(localname) + "\" xmlns:q=\"" + escapeXml(uri) +
-           "\"/>";
+    return text + "\" qname=\"q:" + escapeXmlAttribute(localname) + "\" xmlns:q=\"" +
+           escapeXmlAttribute(uri) + "\"/>";
 }
 
 } // namespace ostrak

@@ -44,10 +44,13 @@ std::string soapContentType(SoapVersion version, const std::string& action = "")
 // and quotes are refused.
 bool validSoapAction(const char* action);
 
-// Text as XML character data or attribute value: markup characters escaped, and whatever XML
-// 1.0 cannot carry (control characters, bytes that are not UTF-8, U+FFFE, U+FFFF) replaced
-// by U+FFFD, so that any text, such as a request path, can go into a message.
+// Text as XML character data: markup characters escaped, and whatever XML 1.0 cannot carry
+// replaced (see soap.cpp), so that any text, such as a request path, can go into a message.
 std::string escapeXml(const std::string& text);
+
+// Text as an attribute value in double quotes: as escapeXml, with quotes, tabs and line feeds
+// as character references.
+std::string escapeXmlAttribute(const std::string& text);
 
 // An envelope whose Body holds `body_xml` and, when `header_xml` is not empty, a Header
 // holding it (both serialised, self-contained XML).
