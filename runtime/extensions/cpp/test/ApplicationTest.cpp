@@ -232,14 +232,45 @@ TEST_F(ApplicationTest, MissingComponentLibraryFailsTheLoad) {
     }
 }
 
-TEST_F(ApplicationTest, GeneratorRefusesUnsupportedTypes) {
-    const CommandResult result =
-        run(std::string(ORVANE_CPP_TEST_PYTHON) + " " + ORVANE_CPP_TEST_GENERATOR +
-            " -o /dev/null/none " + ORVANE_CPP_TEST_DATA + "/unsupported");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("Wide.h"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("Wide::widen"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("'long long'"), std::string::npos) << result.output;
+TEST_F(ApplicationTest, EachGeneratorFailureIsCleanLinesNamingFileAndLine) {
+    const std::string data = ORVANE_CPP_TEST_DATA;
+    const std::string generator = std::string(" ") + ORVANE_CPP_TEST_GENERATOR + " -o /dev/null/none ";
+    struct Case {
+        std::string directory;
+        std::string expected; // the whole output
+        const char* interpreterOptions = "";
+    } cases[] = {
+        {data + "/generator/bad_header",
+         "orvane-cppgen: " + data + "/generator/bad_header/Bad.h:4: error: initializer on function "
+         "does not look like a pure-specifier\n"
+         "orvane-cppgen: " + data + "/generator/bad_header/Bad.h:4: error: expected ';' at end of "
+         "declaration list\n"},
+        {data + "/generator/overload",
+         "orvane-cppgen: " + data + "/generator/overload/Over.h:6: error: method Over::f is "
+         "overloaded; an interface method name must be unique\n"},
+        {data + "/generator/template",
+         "orvane-cppgen: " + data + "/generator/template/Basic.h:3: error: class Basic is a class "
+         "template; templates cannot be interfaces or implementations\n"},
+        {data + "/unsupported",
+         "orvane-cppgen: " + data + "/unsupported/Wide.h:9: error: method Wide::widen: unsupported "
+         "result type 'long long'\n"},
+        {data + "/generator/missing_header",
+         "orvane-cppgen: " + data + "/generator/missing_header/Missing.h: error: header not found\n"},
+        {data + "/generator/nowhere",
+         "orvane-cppgen: " + data + "/generator/nowhere: error: not a directory\n"},
+        // Without the site packages the interpreter finds no libclang.
+        {data + "/generator/overload",
+         "orvane-cppgen: error: libclang is missing (the Python module clang.cindex and its "
+         "library); Debian's package python3-clang-14 brings it\n",
+         " -S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        const CommandResult result = run(std::string(ORVANE_CPP_TEST_PYTHON) +
+                                         c.interpreterOptions + generator + c.directory);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, c.expected);
+    }
 }
 
 TEST_F(ApplicationTest, GeneratorWarnsOfAMissingComponentTypeAndStillWrites) {
