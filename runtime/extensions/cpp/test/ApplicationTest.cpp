@@ -84,6 +84,29 @@ TEST_F(ApplicationTest, CalculatorClientPrintsEachResult) {
         << unconfigured.output;
 }
 
+TEST_F(ApplicationTest, InstalledSampleLibraryFindsTheRuntimeInItsTree) {
+    char scratch[] = "/tmp/orvane-install-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(scratch));
+    const std::string prefix = scratch;
+    const CommandResult installed = run(std::string(ORVANE_CPP_TEST_CMAKE) + " --install " +
+                                        ORVANE_CPP_TEST_BUILD_DIR + " --prefix " + prefix);
+    ASSERT_EQ(installed.status, 0) << installed.output;
+
+    const std::string library = prefix + "/samples/Calculator/sample.calculator/lib/Calculator.so";
+    const CommandResult linked = run("ldd " + library);
+    EXPECT_EQ(linked.status, 0) << linked.output;
+    EXPECT_EQ(linked.output.find("not found"), std::string::npos) << linked.output;
+    EXPECT_NE(linked.output.find("liborvane_sca_cpp.so => " + prefix), std::string::npos)
+        << linked.output;
+
+    const CommandResult client =
+        run("ASAN_OPTIONS=detect_leaks=0 ORVANE_SCACPP=" + prefix + " ORVANE_SCACPP_ROOT=" +
+            prefix + "/samples/Calculator ORVANE_SCACPP_COMPONENT=Calculator " + prefix +
+            "/bin/calculator_client mul 6 7");
+    EXPECT_EQ(client.output, "mul(6, 7) = 42\n");
+    std::filesystem::remove_all(prefix);
+}
+
 TEST_F(ApplicationTest, ComponentReachesItsReferencesAndProperties) {
     loadApplication();
     osoa::sca::CompositeContext context = osoa::sca::CompositeContext::getCurrent();
