@@ -70,7 +70,7 @@ TEST(XmlSafety, BadInputsGetTheirErrors) {
         {"external entity",
          "<!DOCTYPE o [<!ENTITY x SYSTEM 'file://" + secret +
              "'>]><o:order xmlns:o='urn:test:orders' id='1'><o:customer>&x;</o:customer></o:order>",
-         true, "left unexpanded"},
+         false, "Entity reference &x; in <customer>: documents that use entities"},
         {"external DTD with attribute default",
          "<!DOCTYPE o SYSTEM 'file://" + dtd + "'><o:order xmlns:o='urn:test:orders' id='1'/>",
          true, nullptr},
@@ -78,7 +78,7 @@ TEST(XmlSafety, BadInputsGetTheirErrors) {
         {"internal entity in text and attribute",
          "<!DOCTYPE o [<!ENTITY lol 'lol'>]><o:order xmlns:o='urn:test:orders' id='1' "
          "createdBy='a&lol;'><o:customer>&lol;</o:customer></o:order>",
-         true, "left unexpanded"},
+         false, "Entity reference &lol; in <customer>: documents that use entities declared"},
         {"nesting beyond the parser's limit", deep, false, "depth"},
     };
 

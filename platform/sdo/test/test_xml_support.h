@@ -17,6 +17,13 @@ inline std::string dataPath(const std::string& name) {
 std::string difference(const commonj::sdo::DataObjectPtr& a, const commonj::sdo::DataObjectPtr& b,
                        const std::string& at = "/");
 
+/// Loads text with xml and saves the document again (indented by 2): empty when that loses or
+/// changes nothing, else the errors of the load and the save and every element, attribute or
+/// text in which the saved text differs from the original, one a line. saved (if given)
+/// receives the saved text.
+std::string roundTripChanges(const commonj::sdo::XMLHelperPtr& xml, const std::string& text,
+                             std::string* saved = nullptr);
+
 } // namespace sdo_xml_test
 
 #endif

@@ -7,6 +7,8 @@
 #include "commonj/sdo/Type.h"
 #include "commonj/sdo/xml/XsdBuiltinTypes.h"
 
+#include <libxml/xmlregexp.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -87,7 +89,40 @@ bool declaredDefault(const xmlNode* decl, std::string& value) {
     return found;
 }
 
+// True when the facets of a boolean restriction allow "1" (or "0") but not "true": such
+// booleans are written as digits.
+bool onlyDigitsAllowed(const xmlNode* restriction) {
+    bool hasPattern = false;
+    bool truePasses = false;
+    bool onePasses = false;
+    bool hasEnumeration = false;
+    bool wordListed = false;
+    bool digitListed = false;
+    for (const xmlNode* facet = restriction->children; facet; facet = facet->next) {
+        if (isXsd(facet, "pattern")) {
+            hasPattern = true;
+            std::string pattern = attributeValue(facet, "value");
+            xmlRegexpPtr regexp = xmlRegexpCompile(toXmlChar(pattern.c_str()));
+            if (!regexp) {
+                return false;
+            }
+            truePasses = truePasses || xmlRegexpExec(regexp, toXmlChar("true")) == 1;
+            onePasses = onePasses || xmlRegexpExec(regexp, toXmlChar("1")) == 1;
+            xmlRegFreeRegexp(regexp);
+        } else if (isXsd(facet, "enumeration")) {
+            hasEnumeration = true;
+            std::string value = attributeValue(facet, "value");
+            wordListed = wordListed || value == "true" || value == "false";
+            digitListed = digitListed || value == "1" || value == "0";
+        }
+    }
+    return (hasPattern && onePasses && !truePasses) ||
+           (hasEnumeration && digitListed && !wordListed);
+}
+
 } // namespace
+
+const char* const kNumericBooleanForm = "numericBoolean";
 
 SchemaTypeBuilder::SchemaTypeBuilder(const SchemaSet& schemas, const DataFactory& factory)
     : schemas_(schemas), factory_(factory) {
@@ -330,6 +365,10 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planSimple(const xmlNode* node,
                                       nullptr);
                 }
             }
+            if (base.uri == Type::SDOTypeNamespaceURI && base.name == "Boolean" &&
+                onlyDigitsAllowed(child)) {
+                base.textForm = kNumericBooleanForm;
+            }
         }
         // A list or a union keeps its whole text: it derives from String.
     }
@@ -450,7 +489,11 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::globalAttributeType(const Qualifie
 
 void SchemaTypeBuilder::addParticles(PlannedType& type, const xmlNode* group,
                                      const SchemaDocument& schema, bool many) {
-    many = many || occursMoreThanOnce(group);
+    if (occursMoreThanOnce(group)) {
+        // Elements of a repeating group interleave: only a sequence keeps their order.
+        many = true;
+        type.sequenced = true;
+    }
     bool hasRef = false;
     std::string ref = attributeValue(group, "ref", &hasRef);
     if (isXsd(group, "group") && hasRef) {
@@ -613,12 +656,37 @@ PlannedProperty SchemaTypeBuilder::globalAttributeProperty(const QualifiedName& 
 }
 
 void SchemaTypeBuilder::addProperty(PlannedType& type, PlannedProperty property) {
+    const std::string local = property.xml.xmlName(property.name);
+    auto taken = [&](const std::string& name) {
+        for (const PlannedProperty& existing : type.properties) {
+            if (existing.name == name) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (PlannedProperty& existing : type.properties) {
-        if (existing.name == property.name) {
-            // The same element appears more than once in the content model.
-            existing.many = existing.many || existing.xml.kind == PropertyXMLInfo::Element;
+        if (existing.xml.kind == property.xml.kind &&
+            existing.xml.namespaceURI == property.xml.namespaceURI &&
+            existing.xml.xmlName(existing.name) == local) {
+            // The same element appears more than once in the content model: its values
+            // interleave with others, so only a sequence keeps the document's order.
+            if (existing.xml.kind == PropertyXMLInfo::Element) {
+                existing.many = true;
+                type.sequenced = true;
+            }
             return;
         }
+    }
+    if (taken(property.name)) {
+        // Another element or attribute of this local name (another namespace, or the other
+        // kind): a property of its own, named with a number.
+        std::string name;
+        for (int counter = 2; name.empty() || taken(name); ++counter) {
+            name = local + "_" + std::to_string(counter);
+        }
+        property.name = name;
+        property.xml.localName = local;
     }
     type.properties.push_back(std::move(property));
 }

@@ -25,6 +25,8 @@ namespace xml {
 /// Bytes are written in hexadecimal, as xs:hexBinary) and "date" (without it, a Date is
 /// written as xs:dateTime).
 extern const char* const kXsdTypeAnnotation;
+/// The value of that annotation for a boolean whose type allows only "0" and "1".
+extern const char* const kNumericBooleanForm;
 
 /// A property as it will be added to its type.
 struct PlannedProperty {
