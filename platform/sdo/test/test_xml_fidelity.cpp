@@ -10,6 +10,7 @@
 
 using namespace commonj::sdo;
 using sdo_xml_test::dataPath;
+using sdo_xml_test::realSchema;
 using sdo_xml_test::roundTripChanges;
 
 namespace {
@@ -56,6 +57,48 @@ TEST(XmlFidelity, DocumentsSurviveALoadAndASaveUnchanged) {
         EXPECT_EQ("", roundTripChanges(xml, fileText(dataPath(c.document)), &saved))
             << c.document << "\n"
             << saved;
+    }
+}
+
+TEST(XmlFidelity, RealWorldSchemasDefineAndTheirDocumentsSurvive) {
+    const std::string saml = "/usr/share/xml/opensaml/";
+    const std::string tooling = "/usr/share/xml/xmltooling/";
+    struct Case {
+        std::vector<std::string> schemas;
+        std::string document; // empty: the schemas only
+    };
+    const Case cases[] = {
+        // XML Schema itself, typing itself and the WSDL 1.1 schema read as documents.
+        {{"XSD_1.0/XMLSchema.xsd"}, realSchema("XSD_1.0/XMLSchema.xsd")},
+        {{"XSD_1.0/XMLSchema.xsd"}, realSchema("WSDL/wsdl.xsd")},
+        {{"XHTML/xhtml1-strict.xsd"}, dataPath("fidelity/xhtml.xml")},
+        {{"WSDL/soap-envelope.xsd", "WSDL/soap-encoding.xsd"}, dataPath("fidelity/encoded.xml")},
+        {{tooling + "xmldsig-core-schema.xsd", tooling + "xenc-schema.xsd",
+          saml + "saml-schema-assertion-2.0.xsd"},
+         dataPath("fidelity/saml-assertion.xml")},
+        {{tooling + "xmldsig-core-schema.xsd", tooling + "xenc-schema.xsd",
+          saml + "saml-schema-assertion-2.0.xsd", saml + "saml-schema-protocol-2.0.xsd",
+          saml + "saml-schema-metadata-2.0.xsd", saml + "saml-schema-authn-context-types-2.0.xsd",
+          saml + "saml-schema-authn-context-x509-2.0.xsd", "XLINK/xlink.xsd"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+        for (const std::string& schema : c.schemas) {
+            const std::string path = realSchema(schema);
+            ASSERT_TRUE(std::ifstream(path).good()) << path << " is missing: run scripts/setup";
+            xsd->defineFile(path);
+            for (unsigned int i = 0; i < xsd->getErrorCount(); ++i) {
+                ADD_FAILURE() << path << ": " << xsd->getErrorMessage(i);
+            }
+        }
+        if (!c.document.empty()) {
+            XMLHelperPtr xml = HelperProvider::getXMLHelper(xsd->getDataFactory());
+            std::string saved;
+            EXPECT_EQ("", roundTripChanges(xml, fileText(c.document), &saved))
+                << c.document << "\n"
+                << saved.substr(0, 2000);
+        }
     }
 }
 

@@ -107,8 +107,9 @@ int run(const Options& options) {
         }
     }
     std::string original;
-    if (!xml::readFile(options.document, original)) {
-        std::cout << "load: unable to read " << options.document << "\n";
+    std::string reason;
+    if (!xml::readFile(options.document, original, xml::kMaxDocumentBytes, reason)) {
+        std::cout << "load: " << reason << "\n";
         return 2;
     }
     xml::ParseResult before = xml::parseXml(original.data(), original.size(), options.document);

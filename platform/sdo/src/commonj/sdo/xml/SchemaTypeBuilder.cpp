@@ -34,28 +34,42 @@ bool isQualified(const xmlNode* local, bool schemaDefault) {
     return found ? form == "qualified" : schemaDefault;
 }
 
-[[noreturn]] void throwNotFound(const char* what, const QualifiedName& name) {
-    throw SDOTypeNotFoundException(std::string(what) + " not found: " + name.text());
-}
-
-// Marks a group as being expanded, so that a group that contains itself is an error rather
-// than an endless recursion.
+// Marks a group as being expanded within one type, so that a group that contains itself
+// (with no element in between) is an error rather than an endless recursion.
 class ExpansionGuard {
 public:
-    ExpansionGuard(std::set<const xmlNode*>& expanding, const xmlNode* group,
-                   const QualifiedName& name)
-        : expanding_(expanding), group_(group) {
-        if (!expanding_.insert(group).second) {
-            throw SDOXMLParserException("Group refers to itself: " + name.text());
+    ExpansionGuard(std::set<const xmlNode*>& expanding, const xmlNode* group)
+        : expanding_(expanding), group_(group), entered_(expanding_.insert(group).second) {}
+    ~ExpansionGuard() {
+        if (entered_) {
+            expanding_.erase(group_);
         }
     }
-    ~ExpansionGuard() { expanding_.erase(group_); }
     ExpansionGuard(const ExpansionGuard&) = delete;
     ExpansionGuard& operator=(const ExpansionGuard&) = delete;
+    /// False when the group was being expanded already.
+    bool entered() const { return entered_; }
 
 private:
     std::set<const xmlNode*>& expanding_;
     const xmlNode* group_;
+    bool entered_;
+};
+
+// Each type starts with no group being expanded: groups met again below an element belong
+// to another type's content.
+class TypeExpansion {
+public:
+    explicit TypeExpansion(std::set<const xmlNode*>& expanding) : expanding_(expanding) {
+        outer_.swap(expanding_);
+    }
+    ~TypeExpansion() { outer_.swap(expanding_); }
+    TypeExpansion(const TypeExpansion&) = delete;
+    TypeExpansion& operator=(const TypeExpansion&) = delete;
+
+private:
+    std::set<const xmlNode*>& expanding_;
+    std::set<const xmlNode*> outer_;
 };
 
 void markTextForm(PropertyXMLInfo& info, const std::string& textForm) {
@@ -120,9 +134,64 @@ bool onlyDigitsAllowed(const xmlNode* restriction) {
            (hasEnumeration && digitListed && !wordListed);
 }
 
+bool isXmlNamespaceAttribute(const QualifiedName& name) {
+    return name.uri == kXmlNamespaceURI &&
+           (name.local == "lang" || name.local == "space" || name.local == "base" ||
+            name.local == "id");
+}
+
 } // namespace
 
 const char* const kNumericBooleanForm = "numericBoolean";
+const char* const kXmlNamespaceURI = "http://www.w3.org/XML/1998/namespace";
+
+// The schema component being planned, restored when its planning ends.
+class Locus {
+public:
+    Locus(SchemaTypeBuilder& builder, const xmlNode* node, const SchemaDocument& schema)
+        : builder_(builder), node_(builder.at_), schema_(builder.atSchema_) {
+        builder_.at_ = node;
+        builder_.atSchema_ = &schema;
+    }
+    ~Locus() {
+        builder_.at_ = node_;
+        builder_.atSchema_ = schema_;
+    }
+    Locus(const Locus&) = delete;
+    Locus& operator=(const Locus&) = delete;
+
+private:
+    SchemaTypeBuilder& builder_;
+    const xmlNode* node_;
+    const SchemaDocument* schema_;
+};
+
+std::string SchemaTypeBuilder::where() const {
+    return atSchema_ ? locationOf(at_, *atSchema_) : std::string("the schema");
+}
+
+void SchemaTypeBuilder::notFound(const char* what, const QualifiedName& name) const {
+    throw SDOTypeNotFoundException(std::string(what) + " not found: " + name.text() + " (" +
+                                   where() + ")");
+}
+
+void SchemaTypeBuilder::invalid(const std::string& what) const {
+    throw SDOXMLParserException(where() + ": " + what);
+}
+
+void SchemaTypeBuilder::checkDerivations() const {
+    for (const auto& type : types_) {
+        const PlannedType* at = type.get();
+        for (size_t steps = 0; at && !at->baseName.empty(); ++steps) {
+            auto base = plannedByName_.find(QualifiedName{at->baseUri, at->baseName});
+            at = base == plannedByName_.end() ? nullptr : base->second;
+            if (at == type.get() || steps > types_.size()) {
+                throw SDOXMLParserException(type->source + ": Type " + type->uri + "#" +
+                                            type->name + " derives from itself");
+            }
+        }
+    }
+}
 
 SchemaTypeBuilder::SchemaTypeBuilder(const SchemaSet& schemas, const DataFactory& factory)
     : schemas_(schemas), factory_(factory) {
@@ -148,12 +217,14 @@ void SchemaTypeBuilder::plan() {
     }
     for (const SchemaComponent& decl : schemas_.declarationOrder) {
         QualifiedName name{decl.schema->targetNamespace, attributeValue(decl.node, "name")};
+        Locus locus(*this, decl.node, *decl.schema);
         if (isXsd(decl.node, "element")) {
             addProperty(*roots[name.uri], globalElementProperty(name, decl));
         } else if (isXsd(decl.node, "attribute")) {
             addProperty(*roots[name.uri], globalAttributeProperty(name, decl));
         }
     }
+    checkDerivations();
 }
 
 void SchemaTypeBuilder::apply(DataFactory& factory, std::vector<std::string>& problems) const {
@@ -189,11 +260,9 @@ void SchemaTypeBuilder::apply(DataFactory& factory, std::vector<std::string>& pr
 }
 
 SchemaTypeBuilder::TypeRef SchemaTypeBuilder::resolveType(const QualifiedName& name) {
-    if (name.uri == kXsdNamespace) {
-        const XsdBuiltinMapping* builtin = findXsdBuiltin(name.local);
-        if (!builtin) {
-            throwNotFound("Type", name);
-        }
+    const XsdBuiltinMapping* builtin =
+        name.uri == kXsdNamespace ? findXsdBuiltin(name.local) : nullptr;
+    if (builtin) {
         TypeRef ref{Type::SDOTypeNamespaceURI, builtin->sdoTypeName, true, builtin->qualifiedName};
         ref.dataType = std::strcmp(builtin->sdoTypeName, "DataObject") != 0;
         if (builtin->ownTextForm) {
@@ -218,7 +287,7 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::resolveType(const QualifiedName& n
                     existing->isSequencedType()};
         return ref;
     }
-    throwNotFound("Type", name);
+    notFound("Type", name);
 }
 
 PlannedType& SchemaTypeBuilder::newType(const std::string& uri, const std::string& name) {
@@ -263,6 +332,10 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planComplex(const xmlNode* node,
     if (memoKey) {
         namedTypes_[*memoKey] = ref;
     }
+    Locus locus(*this, node, schema);
+    type.source = where();
+    TypeExpansion expansion(expanding_);
+    inProgress_[node] = ref;
     type.abstract = attributeValue(node, "abstract") == "true";
     type.xml.isMixed = attributeValue(node, "mixed") == "true";
     for (const xmlNode* child = node->children; child; child = child->next) {
@@ -282,6 +355,7 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planComplex(const xmlNode* node,
     if (memoKey) {
         namedTypes_[*memoKey] = ref;
     }
+    inProgress_.erase(node);
     return ref;
 }
 
@@ -351,6 +425,8 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planSimple(const xmlNode* node,
     if (memoKey) {
         namedTypes_[*memoKey] = ref;
     }
+    Locus locus(*this, node, schema);
+    type.source = where();
     TypeRef base{Type::SDOTypeNamespaceURI, "String", true, false, false};
     for (const xmlNode* child = node->children; child; child = child->next) {
         if (isXsd(child, "restriction")) {
@@ -397,6 +473,10 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::elementType(const xmlNode* element
     std::string name = attributeValue(element, "name");
     for (const xmlNode* child = element->children; child; child = child->next) {
         if (isXsd(child, "complexType")) {
+            auto planning = inProgress_.find(child);
+            if (planning != inProgress_.end()) {
+                return planning->second;
+            }
             return planComplex(child, schema,
                                anonymousName(schema.targetNamespace, name, enclosingType), nullptr);
         }
@@ -431,7 +511,7 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::globalElementType(const QualifiedN
     const Type* root = factory_.findType(name.uri, kRootType);
     const Property* property = root ? root->findProperty(name.local) : nullptr;
     if (!property) {
-        throwNotFound("Element", name);
+        notFound("Element", name);
     }
     const Type& type = property->getType();
     TypeRef ref{type.getURI(),          type.getName(),
@@ -473,8 +553,14 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::globalAttributeType(const Qualifie
     }
     const Type* root = factory_.findType(name.uri, kRootType);
     const Property* property = root ? root->findProperty(name.local) : nullptr;
+    if (!property && isXmlNamespaceAttribute(name)) {
+        // xml:lang, xml:space, xml:base and xml:id need no schema of their own.
+        TypeRef text{Type::SDOTypeNamespaceURI, "String", true, false, false};
+        attributeTypes_[name] = text;
+        return text;
+    }
     if (!property) {
-        throwNotFound("Attribute", name);
+        notFound("Attribute", name);
     }
     const Type& type = property->getType();
     TypeRef ref{type.getURI(),
@@ -497,12 +583,16 @@ void SchemaTypeBuilder::addParticles(PlannedType& type, const xmlNode* group,
     bool hasRef = false;
     std::string ref = attributeValue(group, "ref", &hasRef);
     if (isXsd(group, "group") && hasRef) {
+        Locus locus(*this, group, schema);
         QualifiedName name = schemas_.resolve(group, ref, schema);
         auto decl = schemas_.groups.find(name);
         if (decl == schemas_.groups.end()) {
-            throwNotFound("Group", name);
+            notFound("Group", name);
         }
-        ExpansionGuard guard(expanding_, decl->second.node, name);
+        ExpansionGuard guard(expanding_, decl->second.node);
+        if (!guard.entered()) {
+            invalid("Group " + name.text() + " contains itself");
+        }
         for (const xmlNode* child = decl->second.node->children; child; child = child->next) {
             if (isModelGroup(child)) {
                 addParticles(type, child, *decl->second.schema, many);
@@ -527,6 +617,7 @@ void SchemaTypeBuilder::addElement(PlannedType& type, const xmlNode* element,
     if (attributeValue(element, "maxOccurs") == "0") {
         return;
     }
+    Locus locus(*this, element, schema);
     PlannedProperty property;
     bool hasRef = false;
     std::string ref = attributeValue(element, "ref", &hasRef);
@@ -542,6 +633,10 @@ void SchemaTypeBuilder::addElement(PlannedType& type, const xmlNode* element,
         }
     } else {
         property.name = attributeValue(element, "name");
+        if (property.name.empty()) {
+            Locus locus(*this, element, schema);
+            invalid("Element without a name or a ref in type " + type.uri + "#" + type.name);
+        }
         propertyType = elementType(element, schema, type.name);
         if (isQualified(element, schema.elementsQualified)) {
             property.xml.namespaceURI = schema.targetNamespace;
@@ -569,12 +664,16 @@ void SchemaTypeBuilder::addAttributes(PlannedType& type, const xmlNode* parent,
         } else if (isXsd(child, "anyAttribute")) {
             type.open = true;
         } else if (isXsd(child, "attributeGroup")) {
+            Locus locus(*this, child, schema);
             QualifiedName name = schemas_.resolve(child, attributeValue(child, "ref"), schema);
             auto decl = schemas_.attributeGroups.find(name);
             if (decl == schemas_.attributeGroups.end()) {
-                throwNotFound("Attribute group", name);
+                notFound("Attribute group", name);
             }
-            ExpansionGuard guard(expanding_, decl->second.node, name);
+            ExpansionGuard guard(expanding_, decl->second.node);
+            if (!guard.entered()) {
+                invalid("Attribute group " + name.text() + " contains itself");
+            }
             addAttributes(type, decl->second.node, *decl->second.schema);
         }
     }
@@ -585,6 +684,7 @@ void SchemaTypeBuilder::addAttribute(PlannedType& type, const xmlNode* attribute
     if (attributeValue(attribute, "use") == "prohibited") {
         return;
     }
+    Locus locus(*this, attribute, schema);
     PlannedProperty property;
     bool hasRef = false;
     std::string ref = attributeValue(attribute, "ref", &hasRef);
@@ -600,6 +700,10 @@ void SchemaTypeBuilder::addAttribute(PlannedType& type, const xmlNode* attribute
         }
     } else {
         property.name = attributeValue(attribute, "name");
+        if (property.name.empty()) {
+            Locus locus(*this, attribute, schema);
+            invalid("Attribute without a name or a ref in type " + type.uri + "#" + type.name);
+        }
         propertyType = attributeType(attribute, schema, type.name);
         if (isQualified(attribute, schema.attributesQualified)) {
             property.xml.namespaceURI = schema.targetNamespace;

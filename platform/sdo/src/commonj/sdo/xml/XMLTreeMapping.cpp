@@ -427,33 +427,43 @@ private:
         }
     }
     static void escape(std::string& out, const std::string& text, bool attribute) {
-        for (char c : text) {
-            switch (c) {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        const char* run = p; // characters written as they are, appended in one go
+        for (; p < end; ++p) {
+            const char* replacement = nullptr;
+            switch (*p) {
             case '&':
-                out += "&amp;";
+                replacement = "&amp;";
                 break;
             case '<':
-                out += "&lt;";
+                replacement = "&lt;";
                 break;
             case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += attribute ? "&quot;" : "\"";
+                replacement = "&gt;";
                 break;
             case '\r':
-                out += "&#13;";
+                replacement = "&#13;";
+                break;
+            case '"':
+                replacement = attribute ? "&quot;" : nullptr;
                 break;
             case '\n':
-                out += attribute ? "&#10;" : "\n";
+                replacement = attribute ? "&#10;" : nullptr;
                 break;
             case '\t':
-                out += attribute ? "&#9;" : "\t";
+                replacement = attribute ? "&#9;" : nullptr;
                 break;
             default:
-                out += c;
+                break;
+            }
+            if (replacement) {
+                out.append(run, static_cast<size_t>(p - run));
+                out += replacement;
+                run = p + 1;
             }
         }
+        out.append(run, static_cast<size_t>(end - run));
     }
 
     std::string& out_;
@@ -1293,17 +1303,19 @@ struct XMLTreeMapping::State {
         sink->attribute(xsi, "type", value);
     }
 
-    std::string valueText(const Property& property, const std::string& text) {
+    // The text to write for a value: text itself, or its XML form put into buffer.
+    const std::string& valueText(const Property& property, const std::string& text,
+                                 std::string& buffer) {
         if (property.getXMLInfo().isQName) {
-            return qualifiedText(text);
+            return buffer = qualifiedText(text);
         }
         switch (textForm(property)) {
         case TextForm::Base64:
-            return hexToBase64(text);
+            return buffer = hexToBase64(text);
         case TextForm::DateOnly:
-            return dateOnlyText(text);
+            return buffer = dateOnlyText(text);
         case TextForm::NumericBoolean:
-            return text == "true" ? "1" : text == "false" ? "0" : text;
+            return text == "true" ? buffer = "1" : text == "false" ? buffer = "0" : text;
         case TextForm::Kind:
             break;
         }
@@ -1379,7 +1391,8 @@ struct XMLTreeMapping::State {
             if (const std::string* xsiType = annotation(info, kXsiTypeAnnotation)) {
                 writeXsiAttribute("type", qualifiedText(*xsiType));
             }
-            const std::string text = valueText(property, value.text);
+            std::string buffer;
+            const std::string& text = valueText(property, value.text, buffer);
             flushDeclarations();
             sink->text(writable(text, "element ", name->c_str()));
         } else {
@@ -1471,14 +1484,17 @@ struct XMLTreeMapping::State {
                 continue;
             }
             const std::string prefix = prefixFor(info.namespaceURI, Use::Attribute);
-            const std::string text = valueText(property, object.getString(property));
+            const std::string value = object.getString(property);
+            std::string buffer;
+            const std::string& text = valueText(property, value, buffer);
             flushDeclarations();
             sink->attribute(prefix, name, writable(text, "attribute ", name.c_str()));
         }
     }
 
     void writeText(const Property& property, const std::string& text, const Type& type) {
-        const std::string written = valueText(property, text);
+        std::string buffer;
+        const std::string& written = valueText(property, text, buffer);
         flushDeclarations();
         sink->text(writable(written, "the text of type ", type.getName()));
     }
