@@ -186,9 +186,9 @@ void SchemaSet::addSchema(const xmlNode* schemaNode, const std::string& location
             }
             if (isRemote(schemaLocation)) {
                 // Nothing is missing when the imported namespace was defined before.
-                const bool known = isXsd(child, "import") && knownNamespace_ &&
-                                   knownNamespace_(attributeValue(child, "namespace"));
-                if (!known) {
+                const bool defined = isXsd(child, "import") && knownNamespace_ &&
+                                     knownNamespace_(attributeValue(child, "namespace"));
+                if (!defined) {
                     problems_.push_back("Not fetched: " + schemaLocation);
                 }
                 continue;

@@ -634,7 +634,6 @@ void SchemaTypeBuilder::addElement(PlannedType& type, const xmlNode* element,
     } else {
         property.name = attributeValue(element, "name");
         if (property.name.empty()) {
-            Locus locus(*this, element, schema);
             invalid("Element without a name or a ref in type " + type.uri + "#" + type.name);
         }
         propertyType = elementType(element, schema, type.name);
@@ -701,7 +700,6 @@ void SchemaTypeBuilder::addAttribute(PlannedType& type, const xmlNode* attribute
     } else {
         property.name = attributeValue(attribute, "name");
         if (property.name.empty()) {
-            Locus locus(*this, attribute, schema);
             invalid("Attribute without a name or a ref in type " + type.uri + "#" + type.name);
         }
         propertyType = attributeType(attribute, schema, type.name);
