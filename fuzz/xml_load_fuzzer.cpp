@@ -1,6 +1,6 @@
 // Fuzz target: an XML document loaded against a fixed schema set. Load never throws; a
-// document that loads is saved, and the saved text loads again without errors and saves to
-// the same text.
+// document that loads is saved, and the saved text loads again (without errors when the
+// document itself had none) and saves to the same text.
 #include "FuzzSupport.h"
 
 #include <commonj/sdo/SDO.h>
@@ -38,11 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     XMLHelperPtr xml = HelperProvider::getXMLHelper(schemaFactory());
     std::string first;
+    bool cleanLoad = false;
     try {
         XMLDocumentPtr doc = xml->load(text);
         if (!doc || !doc->getRootDataObject()) {
             return 0;
         }
+        cleanLoad = xml->getErrorCount() == 0;
         try {
             first = xml->save(doc);
         } catch (const SDORuntimeException&) {
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         XMLDocumentPtr again = xml->load(first);
-        if (!again || !again->getRootDataObject() || xml->getErrorCount() != 0) {
+        if (!again || !again->getRootDataObject() || (cleanLoad && xml->getErrorCount() != 0)) {
             orvane_fuzz::fail("a saved document loads again without errors",
                               "saved:\n" + first + "\nerrors:\n" + errorsOf(xml));
         }

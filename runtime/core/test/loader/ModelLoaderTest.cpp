@@ -337,6 +337,29 @@ TEST_F(LoaderTest, EachConfigurationErrorEndsTheLoad) {
     }
 }
 
+TEST_F(LoaderTest, PropertiesOfTheApplicationsTypesAndManyValuedDataObjects) {
+    Composite* system = loadSystem(testData("typed"));
+    ASSERT_EQ(1u, system->getIncludes().size());
+    Component* shipper = system->getIncludes()[0]->findComponent("Shipper");
+    ASSERT_NE(nullptr, shipper);
+    commonj::sdo::DataObjectPtr properties = shipper->getProperties();
+
+    commonj::sdo::DataObjectPtr home = properties->getDataObject("home");
+    ASSERT_TRUE(home);
+    EXPECT_STREQ("urn:app", home->getType().getURI());
+    EXPECT_STREQ("Address", home->getType().getName());
+    EXPECT_STREQ("Main Street", home->getCString("street"));
+    EXPECT_STREQ("Springfield", home->getCString("city"));
+
+    commonj::sdo::DataObjectList& stops = properties->getList("stops");
+    ASSERT_EQ(2u, stops.size());
+    EXPECT_STREQ("First Street", stops.getDataObject(0)->getCString("street"));
+    EXPECT_STREQ("Second Street", stops.getDataObject(1)->getCString("street"));
+    EXPECT_FALSE(stops.getDataObject(1)->isSet("city"));
+
+    EXPECT_EQ(2u, properties->getList("notes").size());
+}
+
 TEST_F(LoaderTest, ComponentTypeFileThatCannotBeMappedIsReportedWithItsName) {
     CapturedLog log(0);
     std::string message;

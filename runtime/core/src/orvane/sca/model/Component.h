@@ -52,10 +52,13 @@ public:
     // on first call (once, also when several threads ask first); every call returns the same
     // object. Null for a component without a type.
     commonj::sdo::DataObjectPtr getProperties();
-    // A data-type property gets the value's text (appended when many-valued); a complex one
-    // gets the data object itself. Throws SystemConfigurationException "Undefined property: "
+    // A data-type property gets the value's text; a complex one gets the data object itself
+    // when it is of the property's type (or the property takes any data object), else a new
+    // object of the property's type filled from the value's content by name. A many-valued
+    // property appends each value to its list. Throws SystemConfigurationException "Undefined property: "
     // + name when the type declares no such property (or the component has no type), and
-    // "No value for property: " + name for a null value of a data-type property.
+    // "No value for property: " + name for a null value of a data-type or many-valued
+    // property.
     void setProperty(const std::string& name, commonj::sdo::DataObjectPtr value);
 
 private:

@@ -34,6 +34,8 @@
 #include "commonj/sdo/XMLHelper.h"
 #include "commonj/sdo/XSDHelper.h"
 
+#include <vector>
+
 namespace orvane {
 namespace sca {
 namespace model {
@@ -356,9 +358,14 @@ void ModelLoader::checkReferenceNames(ComponentType* componentType, DataObjectPt
 
 void ModelLoader::setPropertyValues(Component* component, DataObjectPtr element,
                                     const std::string& fileName) {
-    DataObjectList& properties = element->getList("property");
-    for (unsigned int i = 0; i < properties.size(); ++i) {
-        DataObjectPtr property = properties.getDataObject(i);
+    // Taken out of the list first: a data object given to a complex property moves into the
+    // properties object, which shortens the element's list.
+    DataObjectList& list = element->getList("property");
+    std::vector<DataObjectPtr> properties;
+    for (unsigned int i = 0; i < list.size(); ++i) {
+        properties.push_back(list.getDataObject(i));
+    }
+    for (const DataObjectPtr& property : properties) {
         if (!hasText(property, "name")) {
             Logger::logArgs(0, "ModelLoader::addComponent: Property without name skipped in: %s",
                             fileName.c_str());
