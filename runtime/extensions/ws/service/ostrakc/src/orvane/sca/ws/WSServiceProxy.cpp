@@ -124,8 +124,8 @@ bool addParameters(Operation& operation, ParameterValues& values, DataObjectPtr 
         char* buffer = values.buffers.back().get();
         const unsigned int read = request->getBytes(property, buffer, length);
         buffer[read < length ? read : length] = '\0';
-        operation.addParameter(static_cast<const void*>(
-            values.keep(values.bufferAddresses, static_cast<const char*>(buffer))));
+        operation.addParameter(
+            static_cast<const void*>(values.keep(values.bufferAddresses, static_cast<const char*>(buffer))));
         break;
     }
     case Type::CharacterType:
