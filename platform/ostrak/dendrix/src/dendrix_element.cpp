@@ -52,7 +52,7 @@ ostrak_status_t addAttribute(const ostrak_env_t* env, dendrix_element_t* element
                              const char* value) {
     // An attribute named xmlns would be written as a namespace declaration.
     if (element == nullptr || !dendrix::validLocalName(localname) ||
-        (ns == nullptr && xmlStrEqual(asXml(localname), BAD_CAST "xmlns"))) {
+        (ns == nullptr && xmlStrEqual(asXml(localname), asXml("xmlns")))) {
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
                                     "attribute needs an element and a valid local name");
     }
@@ -60,7 +60,7 @@ ostrak_status_t addAttribute(const ostrak_env_t* env, dendrix_element_t* element
     xmlNsPtr attributeNs = nullptr;
     if (ns != nullptr && xmlStrEqual(asXml(ns->uri.c_str()), XML_XML_NAMESPACE)) {
         // xml:lang and the like: libxml2 keeps the predeclared prefix on the element itself.
-        attributeNs = xmlSearchNs(nullptr, xml, BAD_CAST "xml");
+        attributeNs = xmlSearchNs(nullptr, xml, asXml("xml"));
         if (attributeNs == nullptr) {
             return ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
         }
@@ -152,7 +152,7 @@ dendrix_element_t* createElement(const ostrak_env_t* env, dendrix_node_t* parent
             complete = xml->ns != nullptr;
         }
     } else if (parent != nullptr && dendrix::findInScope(parent->xml, nullptr) != nullptr) {
-        complete = xmlNewNs(xml, BAD_CAST "", nullptr) != nullptr;
+        complete = xmlNewNs(xml, asXml(""), nullptr) != nullptr;
     }
     dendrix_node_t* created = complete ? dendrix::wrap(env, xml) : nullptr;
     if (created == nullptr) {

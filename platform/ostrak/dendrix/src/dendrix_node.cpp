@@ -16,6 +16,10 @@
 
 namespace {
 
+const xmlChar* asXml(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
 bool isElement(const dendrix_node_t* node) {
     return node != nullptr && node->xml->type == XML_ELEMENT_NODE;
 }
@@ -220,7 +224,7 @@ private:
     bool copyDeclarations(const xmlNode* node, xmlNodePtr copy) {
         xmlNsPtr* link = &copy->nsDef;
         for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
-            if (xmlStrEqual(ns->prefix, BAD_CAST "xml")) {
+            if (xmlStrEqual(ns->prefix, asXml("xml"))) {
                 continue; // the copy makes its own when it needs one
             }
             xmlNsPtr made = xmlNewNs(nullptr, ns->href, ns->prefix);
@@ -254,7 +258,7 @@ private:
             notePrefixOf(value.get());
             // Made alone and linked here: xmlNewNsProp on the element walks its whole list.
             xmlAttrPtr made =
-                xmlNewNsProp(nullptr, ns, attribute->name, value ? value.get() : BAD_CAST "");
+                xmlNewNsProp(nullptr, ns, attribute->name, value ? value.get() : asXml(""));
             if (made == nullptr) {
                 return false;
             }
@@ -272,7 +276,7 @@ private:
 
     void leaveScope(const xmlNode* element) {
         for (xmlNsPtr ns = element->nsDef; ns != nullptr; ns = ns->next) {
-            if (ns->prefix != nullptr && !xmlStrEqual(ns->prefix, BAD_CAST "xml")) {
+            if (ns->prefix != nullptr && !xmlStrEqual(ns->prefix, asXml("xml"))) {
                 scope_[prefixKey(ns->prefix)].pop_back();
             }
         }
@@ -285,9 +289,9 @@ private:
             return known->second;
         }
         xmlNsPtr made = nullptr;
-        if (xmlStrEqual(ns->prefix, BAD_CAST "xml")) {
+        if (xmlStrEqual(ns->prefix, asXml("xml"))) {
             if (xml_ == nullptr) {
-                xml_ = xmlSearchNs(nullptr, top_, BAD_CAST "xml"); // made on the top itself
+                xml_ = xmlSearchNs(nullptr, top_, asXml("xml")); // made on the top itself
             }
             made = xml_;
         } else {
@@ -485,7 +489,7 @@ ostrak_status_t addChild(const ostrak_env_t* env, dendrix_node_t* parent, dendri
         for (xmlNsPtr ns = xml->nsDef; ns != nullptr; ns = ns->next) {
             undeclared = undeclared || ns->prefix == nullptr;
         }
-        if (!undeclared && xmlNewNs(xml, BAD_CAST "", nullptr) == nullptr) {
+        if (!undeclared && xmlNewNs(xml, asXml(""), nullptr) == nullptr) {
             return ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
         }
     }
