@@ -142,12 +142,16 @@ HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
         return fault(FaultCode::Sender, errorText(env), 404);
     }
 
-    Tree root(dendrix_parser_parse_buffer(env, request.body.data(), request.body.size()),
+    Tree root(dendrix_parser_parse_buffer_with_limits(env, request.body.data(),
+                                                      request.body.size(), &xml_limits_),
               TreeDeleter{env});
     if (!root) {
+        int number = ostrak_error_get_number(ostrak_env_get_error(env));
         std::string why =
-            ostrak_error_get_number(ostrak_env_get_error(env)) == OSTRAK_ERROR_XML_DTD_NOT_ALLOWED
+            number == OSTRAK_ERROR_XML_DTD_NOT_ALLOWED
                 ? "A SOAP message must not carry a document type declaration"
+            : number == OSTRAK_ERROR_XML_LIMIT_EXCEEDED
+                ? "The message is refused: " + errorText(env)
                 : "The message is not well-formed XML: " + errorText(env);
         return fault(FaultCode::Sender, why);
     }
