@@ -228,15 +228,15 @@ const char kBadRequestReply[] = "HTTP/1.1 400 Bad Request\r\n"
                                 "\r\n"
                                 "Bad request: the request line is malformed\n";
 
-// True when the connection's first line has arrived and is a single word, which the HTTP
-// library would drop without an answer. Accepting only once data has arrived (see
-// listenOn) makes the first line usually there already; a first line still on its way is
-// left to the library.
-bool startsWithGarbage(int fd) {
-    char start[1024];
+// What has arrived of a new connection's request. Connections are accepted only once data
+// has arrived (see listenOn), so a client's first packet is usually there already.
+enum class Arrival { Partial, WholeHeader, Garbage };
+
+Arrival peekArrival(int fd) {
+    char start[8192];
     ssize_t n = recv(fd, start, sizeof start, MSG_PEEK | MSG_DONTWAIT);
     if (n <= 0) {
-        return false;
+        return Arrival::Partial;
     }
     const char* end = start + n;
     const char* line = start;
@@ -244,7 +244,19 @@ bool startsWithGarbage(int fd) {
         ++line; // empty lines before a request are allowed
     }
     const char* line_end = static_cast<const char*>(std::memchr(line, '\n', end - line));
-    return line_end != nullptr && line_end > line && std::memchr(line, ' ', line_end - line) == nullptr;
+    if (line_end == nullptr) {
+        return Arrival::Partial;
+    }
+    // A first line of one word the HTTP library would drop without an answer.
+    if (line_end > line && std::memchr(line, ' ', line_end - line) == nullptr) {
+        return Arrival::Garbage;
+    }
+    for (const char* at = line_end; at + 1 < end; ++at) {
+        if (at[0] == '\n' && (at[1] == '\n' || (at[1] == '\r' && at + 2 < end && at[2] == '\n'))) {
+            return Arrival::WholeHeader;
+        }
+    }
+    return Arrival::Partial;
 }
 
 // Opens a non-blocking listening socket on the address; its connections are accepted once
@@ -530,8 +542,10 @@ void HttpServer::gatekeeper() {
                 }
                 const char* reply = kBadRequestReply;
                 std::size_t reply_length = sizeof kBadRequestReply - 1;
-                if (!startsWithGarbage(fd)) {
-                    if (admit(fd, reinterpret_cast<sockaddr*>(&peer), length)) {
+                Arrival arrival = peekArrival(fd);
+                if (arrival != Arrival::Garbage) {
+                    if (admit(fd, reinterpret_cast<sockaddr*>(&peer), length,
+                              arrival == Arrival::WholeHeader)) {
                         continue;
                     }
                     // Beyond the limit: told so at once, not left waiting in the backlog.
@@ -586,17 +600,21 @@ void HttpServer::reportPressure() {
     logWarning(line);
 }
 
-bool HttpServer::admit(int fd, const sockaddr* peer, socklen_t length) {
+bool HttpServer::admit(int fd, const sockaddr* peer, socklen_t length, bool whole_header) {
     {
         std::lock_guard<std::mutex> hold(connections_lock_);
         if (open_connections_ >= limits_.max_connections) {
             // Full: make room by closing the connection that has waited longest for a
-            // request, if it has waited long enough not to be a client just arriving.
+            // request. A client that has sent its whole header may take the place of any
+            // such connection; one still sending it, only of one that has waited long
+            // enough not to be a client just arriving, so slow clients cannot push out
+            // the valid ones.
+            long long wait_at_least = whole_header ? 0 : kEvictableAfterMs;
             Connection* oldest = nullptr;
             long long now = nowMs();
             for (Connection* each : connections_) {
                 if (!each->closing && each->phase.load() == AwaitingRequest &&
-                    now - each->since_ms.load() >= kEvictableAfterMs &&
+                    now - each->since_ms.load() >= wait_at_least &&
                     (oldest == nullptr || each->since_ms.load() < oldest->since_ms.load())) {
                     oldest = each;
                 }

@@ -118,7 +118,7 @@ public:
 private:
     void gatekeeper();
     // Hands an accepted connection to the daemon; false when it cannot be admitted.
-    bool admit(int fd, const sockaddr* peer, socklen_t length);
+    bool admit(int fd, const sockaddr* peer, socklen_t length, bool whole_header);
     void closeLocked(Connection* connection);
     void enforceDeadlines();
     void reportPressure();
