@@ -265,6 +265,17 @@ TEST(XmlDocuments, ForeignRootLoadsAsOpenDataObject) {
     EXPECT_NE(std::string::npos, saved.find("<ns1:item>2</ns1:item>")) << saved;
 }
 
+TEST(XmlDocuments, AnAmpersandInANamespaceNameSurvivesLoadAndSave) {
+    XMLHelperPtr xml = HelperProvider::getXMLHelper();
+    XMLDocumentPtr doc = xml->load("<r:report xmlns:r='urn:a&amp;b&#38;c'><r:item>1</r:item></r:report>");
+    ASSERT_TRUE(doc->getRootDataObject());
+    EXPECT_STREQ("urn:a&b&c", doc->getRootElementURI());
+    std::string saved = xml->save(doc);
+    XMLDocumentPtr again = xml->load(saved);
+    EXPECT_STREQ("urn:a&b&c", again->getRootElementURI()) << saved;
+    EXPECT_EQ(saved, xml->save(again));
+}
+
 TEST(XmlDocuments, SaveFormatIndentationDeclarationAndEncoding) {
     Schema s("sequences_choices.xsd");
     DataObjectPtr order = s.load(kOrder);

@@ -40,12 +40,14 @@ private:
 
 // The text of the response's <text> child, or a description of what came back instead.
 std::string echoedText(const ostrak_env_t* env, dendrix_node_t* response) {
-    if (response == nullptr)
+    if (response == nullptr) {
         return "(no response)";
+    }
     dendrix_element_t* element = dendrix_node_get_element(env, response);
     if (element == nullptr ||
-        std::string(dendrix_element_get_localname(env, element)) != "echoResponse")
+        std::string(dendrix_element_get_localname(env, element)) != "echoResponse") {
         return "(not an echoResponse)";
+    }
     dendrix_node_t* text =
         dendrix_element_get_first_child_with_qname(env, element, kEchoNamespace, "text");
     return text != nullptr ? dendrix_element_get_text(env, dendrix_node_get_element(env, text))
@@ -147,12 +149,15 @@ public:
         shutdown(listener_, SHUT_RDWR);
         thread_.join();
         close(listener_);
-        for (int connection : open_)
+        for (int connection : open_) {
             shutdown(connection, SHUT_RDWR);
-        for (std::thread& answering : answering_)
+        }
+        for (std::thread& answering : answering_) {
             answering.join();
-        for (int connection : open_)
+        }
+        for (int connection : open_) {
             close(connection);
+        }
     }
     unsigned port() const { return port_; }
     int connections() const { return connections_.load(); }
@@ -161,8 +166,9 @@ private:
     void serve() {
         for (;;) {
             int connection = accept(listener_, nullptr, nullptr);
-            if (connection < 0)
+            if (connection < 0) {
                 return;
+            }
             ++connections_;
             open_.push_back(connection);
             answering_.emplace_back([this, connection] { answer(connection); });
@@ -185,8 +191,9 @@ private:
                 }
             }
             ssize_t n = recv(connection, buffer, sizeof buffer, 0);
-            if (n <= 0)
+            if (n <= 0) {
                 break;
+            }
             pending.append(buffer, static_cast<size_t>(n));
         }
     }
@@ -307,17 +314,20 @@ TEST(EngineClient, ManyClientsAtOnceEachGetTheirOwnAnswers) {
                 EchoRequest request(env, text);
                 std::string got =
                     echoedText(env, ostrak_svc_client_send_receive(env, client, request.node()));
-                if (got == text)
+                if (got == text) {
                     ++right;
-                else if (wrong[c].empty())
+                } else if (wrong[c].empty()) {
                     wrong[c] = text + " -> " + got + " " + env.errorMessage();
+                }
             }
             ostrak_svc_client_free(env, client);
         });
     }
-    for (auto& thread : threads)
+    for (auto& thread : threads) {
         thread.join();
+    }
     EXPECT_EQ(right.load(), kClients * kRequests);
-    for (const std::string& failure : wrong)
+    for (const std::string& failure : wrong) {
         EXPECT_EQ(failure, "");
+    }
 }

@@ -31,8 +31,9 @@ void expectEchoStillWorks() {
 std::string element(const std::string& xml, const std::string& name) {
     auto start = xml.find("<" + name + ">");
     auto end = xml.find("</" + name + ">");
-    if (start == std::string::npos || end == std::string::npos)
+    if (start == std::string::npos || end == std::string::npos) {
         return "(absent)";
+    }
     start += name.size() + 2;
     return xml.substr(start, end - start);
 }
@@ -275,8 +276,9 @@ TEST(EngineServer, RefusesBadInputAndKeepsServing) {
              "chunked\r\nConnection: close\r\n\r\n" +
              [&] {
                  std::string chunks;
-                 for (size_t sent = 0; sent <= TestServer::kMaxRequestBytes; sent += 65536)
+                 for (size_t sent = 0; sent <= TestServer::kMaxRequestBytes; sent += 65536) {
                      chunks += "10000\r\n" + std::string(65536, 'x') + "\r\n";
+                 }
                  return chunks + "0\r\n\r\n";
              }(),
          413, "too large"},
@@ -286,8 +288,9 @@ TEST(EngineServer, RefusesBadInputAndKeepsServing) {
              "chunked\r\nConnection: close\r\n\r\n" +
              [&] {
                  std::string chunks;
-                 for (size_t sent = 0; sent <= 3 * TestServer::kMaxRequestBytes; sent += 65536)
+                 for (size_t sent = 0; sent <= 3 * TestServer::kMaxRequestBytes; sent += 65536) {
                      chunks += "10000\r\n" + std::string(65536, 'x') + "\r\n";
+                 }
                  return chunks + "0\r\n\r\n";
              }(),
          0, ""},
@@ -352,15 +355,17 @@ TEST(EngineServer, OneThreadServesOneRequestAtATime) {
     auto started = std::chrono::steady_clock::now();
     std::vector<std::thread> callers;
     std::vector<int> statuses(2);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         callers.emplace_back([&, i] {
             statuses[i] =
                 rawExchange(server.port(), httpRequest("POST", "/ostrak/services/TestService/sleep",
                                                        kSoap11Type, soap11("<sleep>300</sleep>")))
                     .status;
         });
-    for (auto& caller : callers)
+    }
+    for (auto& caller : callers) {
         caller.join();
+    }
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(600));
     EXPECT_EQ(statuses, (std::vector<int>{200, 200}));
 }

@@ -181,6 +181,10 @@ TEST_F(ApplicationTest, PropertiesTakeTheComponentValuesOverTheDefaults) {
     EXPECT_FALSE(properties->isSet("precision"));
     EXPECT_EQ(2, properties->getInteger("precision"));
     EXPECT_STREQ("Long", properties->getType().getProperty("limit").getType().getName());
+    // Content that is only white space is no default.
+    EXPECT_FALSE(properties->isSet("retries"));
+    EXPECT_EQ(0, properties->getInteger("retries"));
+    EXPECT_STREQ("", properties->getCString("note"));
     EXPECT_TRUE(startsWithAny(log->messagesAt(0),
                               "ModelLoader::addComponent: Property without name skipped in: "));
     EXPECT_TRUE(startsWithAny(log->messagesAt(0),
@@ -300,6 +304,14 @@ TEST_F(LoaderTest, EachConfigurationErrorEndsTheLoad) {
         {"no_component_type", "Implementation type not supported: " + testImplementationKey, ""},
         {"composite_not_found", "Composite not found: Missing", ""},
         {"undefined_reference", "Undefined reference: nope", ""},
+        {"duplicate_component",
+         "Duplicate component name: Worker in " +
+             canonical(testData("errors/duplicate_component")) + "/e.composite",
+         ""},
+        {"duplicate_top",
+         "Duplicate component name: Worker in " + canonical(testData("errors/duplicate_top")) +
+             "/b.composite and " + canonical(testData("errors/duplicate_top")) + "/a.composite",
+         ""},
         {"no_interface", "No interface for: Bare", ""},
         {"no_service_binding", "No binding for compositeService: Exposed", ""},
         {"no_reference_binding", "No binding for compositeReference: Outside", ""},
@@ -323,6 +335,29 @@ TEST_F(LoaderTest, EachConfigurationErrorEndsTheLoad) {
         }
         SCARuntime::releaseInstance();
     }
+}
+
+TEST_F(LoaderTest, PropertiesOfTheApplicationsTypesAndManyValuedDataObjects) {
+    Composite* system = loadSystem(testData("typed"));
+    ASSERT_EQ(1u, system->getIncludes().size());
+    Component* shipper = system->getIncludes()[0]->findComponent("Shipper");
+    ASSERT_NE(nullptr, shipper);
+    commonj::sdo::DataObjectPtr properties = shipper->getProperties();
+
+    commonj::sdo::DataObjectPtr home = properties->getDataObject("home");
+    ASSERT_TRUE(home);
+    EXPECT_STREQ("urn:app", home->getType().getURI());
+    EXPECT_STREQ("Address", home->getType().getName());
+    EXPECT_STREQ("Main Street", home->getCString("street"));
+    EXPECT_STREQ("Springfield", home->getCString("city"));
+
+    commonj::sdo::DataObjectList& stops = properties->getList("stops");
+    ASSERT_EQ(2u, stops.size());
+    EXPECT_STREQ("First Street", stops.getDataObject(0)->getCString("street"));
+    EXPECT_STREQ("Second Street", stops.getDataObject(1)->getCString("street"));
+    EXPECT_FALSE(stops.getDataObject(1)->isSet("city"));
+
+    EXPECT_EQ(2u, properties->getList("notes").size());
 }
 
 TEST_F(LoaderTest, ComponentTypeFileThatCannotBeMappedIsReportedWithItsName) {

@@ -157,6 +157,21 @@ TEST_F(SCARuntimeTest, DefaultComponentIsFoundInTheLoadedApplication) {
     EXPECT_EQ(component, SCARuntime::getInstance()->getDefaultComponent());
 }
 
+TEST_F(SCARuntimeTest, AFailedLoadIsReportedAgainByEveryLaterCall) {
+    environment.set("ORVANE_SCACPP", installRoot());
+    environment.set("ORVANE_SCACPP_ROOT", testData("errors/undefined_reference"));
+    environment.set("ORVANE_SCACPP_COMPONENT", "E");
+    SCARuntime* runtime = SCARuntime::getInstance();
+    ModelAllocations allocations;
+    for (int call = 0; call < 3; ++call) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ("Undefined reference: nope",
+                  configurationError([runtime] { runtime->getDefaultComponent(); }));
+        EXPECT_EQ("Undefined reference: nope",
+                  configurationError([runtime] { runtime->getSystem(); }));
+    }
+}
+
 TEST_F(SCARuntimeTest, ExtensionsAreLoadedOnceFromTheInstallationTree) {
     environment.set("ORVANE_SCACPP", installRoot());
     environment.set("ORVANE_SCACPP_ROOT", "/nowhere");

@@ -98,10 +98,43 @@ std::string soapContentType(SoapVersion version, const std::string& action) {
     return type;
 }
 
+namespace {
+
+// The length of the UTF-8 character at text[i], or 0 when the bytes there are not a character
+// XML can carry (not UTF-8, an overlong form, a surrogate, U+FFFE or U+FFFF).
+size_t utf8Length(const std::string& text, size_t i) {
+    auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    const size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                        : 0;
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    const unsigned char second = byte(i + 1);
+    const bool outOfRange = (lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+                            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90) ||
+                            (lead == 0xEF && second == 0xBF && byte(i + 2) >= 0xBE);
+    return outOfRange ? 0 : length;
+}
+
+} // namespace
+
 std::string escapeXml(const std::string& text) {
+    // The rule of libxml2's serializer, which writes every other tree of the engine and the
+    // data-object mapping: a carriage return is a character reference, or a reader would turn
+    // it into a line feed. What XML 1.0 cannot carry (control characters, bytes that are not
+    // UTF-8) becomes '?', so a fault is always well-formed.
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
         case '<':
             out += "&lt;";
@@ -112,15 +145,19 @@ std::string escapeXml(const std::string& text) {
         case '&':
             out += "&amp;";
             break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
+        case '\r':
+            out += "&#13;";
             break;
         default:
-            // Control characters other than tab and line breaks cannot appear in XML 1.0.
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                const size_t length = utf8Length(text, i);
+                if (length == 0) {
+                    out += '?';
+                } else {
+                    out.append(text, i, length);
+                    i += length - 1;
+                }
+            } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
                 out += '?';
             } else {
                 out += c;

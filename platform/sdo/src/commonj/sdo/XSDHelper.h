@@ -3,6 +3,7 @@
 #define COMMONJ_SDO_XSDHELPER_H
 
 #include "commonj/sdo/RefCountingObject.h"
+#include "commonj/sdo/DataFactory.h"
 #include "commonj/sdo/RefCountingPointer.h"
 
 #include <iosfwd>

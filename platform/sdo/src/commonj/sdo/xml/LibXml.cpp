@@ -7,6 +7,7 @@
 #include <libxml/xmlsave.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -62,6 +63,45 @@ void ensureLibXmlInitialised() {
     std::call_once(once, [] { xmlInitParser(); });
 }
 
+namespace {
+
+// Without entity substitution libxml2 keeps an ampersand of a namespace declaration as the
+// character reference "&#38;" in the namespace's name; every other ampersand it decodes.
+void decodeAmpersandsInNamespaceNames(xmlNode* root) {
+    static const char kReference[] = "&#38;";
+    for (xmlNode* node = root; node != nullptr;) {
+        if (node->type == XML_ELEMENT_NODE) {
+            for (xmlNs* ns = node->nsDef; ns != nullptr; ns = ns->next) {
+                const char* href = reinterpret_cast<const char*>(ns->href);
+                if (href == nullptr || std::strstr(href, kReference) == nullptr) {
+                    continue;
+                }
+                std::string decoded;
+                for (const char* at = href; *at != '\0';) {
+                    if (std::strncmp(at, kReference, sizeof kReference - 1) == 0) {
+                        decoded += '&';
+                        at += sizeof kReference - 1;
+                    } else {
+                        decoded += *at++;
+                    }
+                }
+                xmlFree(const_cast<xmlChar*>(ns->href));
+                ns->href = xmlStrdup(reinterpret_cast<const xmlChar*>(decoded.c_str()));
+            }
+        }
+        if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+            node = node->children;
+            continue;
+        }
+        while (node != nullptr && node != root && node->next == nullptr) {
+            node = node->parent;
+        }
+        node = (node == nullptr || node == root) ? nullptr : node->next;
+    }
+}
+
+} // namespace
+
 ParseResult parseXml(const char* text, size_t length, const std::string& baseUri) {
     ensureLibXmlInitialised();
     ParseResult result;
@@ -84,6 +124,8 @@ ParseResult parseXml(const char* text, size_t length, const std::string& baseUri
     if (!doc || !ctxt->wellFormed || !xmlDocGetRootElement(doc)) {
         result.doc.reset();
         result.error = firstError.empty() ? describe(xmlCtxtGetLastError(ctxt.get())) : firstError;
+    } else {
+        decodeAmpersandsInNamespaceNames(xmlDocGetRootElement(doc));
     }
     return result;
 }

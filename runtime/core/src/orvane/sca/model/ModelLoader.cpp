@@ -34,6 +34,8 @@
 #include "commonj/sdo/XMLHelper.h"
 #include "commonj/sdo/XSDHelper.h"
 
+#include <vector>
+
 namespace orvane {
 namespace sca {
 namespace model {
@@ -267,65 +269,83 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
         return;
     }
     const std::string name = textAt(element, "name");
+    if (composite->findComponent(name) != nullptr) {
+        configurationError("Duplicate component name: " + name + " in " + fileName);
+    }
+    ComponentType* componentType = findComponentType(composite, name, element);
+    checkReferenceNames(componentType, element);
 
+    Component* component = new Component(composite, name, componentType);
+    composite->addComponent(component);
+    setPropertyValues(component, element, fileName);
+    addReferenceWires(composite, component, element, fileName);
+}
+
+ComponentType* ModelLoader::findComponentType(Composite* composite, const std::string& name,
+                                              DataObjectPtr element) {
     DataObjectPtr implementation = element->getDataObject("implementation");
     if (!implementation) {
         configurationError("No implementation for component: " + name);
     }
     const std::string key = typeKey(implementation);
-    ComponentType* componentType = nullptr;
     if (key == scaImplementationKey) {
         const std::string implementationName = textAt(implementation, "name");
         const auto found = compositeModels.find(implementationName);
         if (found == compositeModels.end()) {
             configurationError("Composite not found: " + implementationName);
         }
-        componentType = found->second;
-    } else {
-        ImplementationExtension* extension = runtime->getImplementationExtension(key);
-        if (extension == nullptr) {
-            Logger::logArgs(0, "ModelLoader::addComponent: Unsupported implementation type: %s",
-                            key.c_str());
-            configurationError("Implementation type not supported: " + key);
-        }
-        try {
-            componentType = extension->getImplementation(composite, implementation);
-        } catch (const SDORuntimeException& e) {
-            configurationError("Invalid implementation for component: " + name + ": " +
-                               e.getMessageText());
-        }
-        if (componentType == nullptr) {
-            configurationError("Implementation type not supported: " + key);
-        }
-
-        const std::string typeFile = componentTypeFile(composite, componentType);
-        std::string typeDirectory, typeFileName;
-        Utils::rTokeniseString("/", typeFile, typeDirectory, typeFileName);
-        Files typeFiles(typeDirectory, typeFileName, false);
-        if (typeFiles.size() == 0) {
-            // Legitimate for a component without services, references or properties.
-            Logger::logArgs(2, "ModelLoader::addComponent: Component type file not found: %s",
-                            typeFile.c_str());
-        } else {
-            try {
-                XMLDocumentPtr document = getXMLHelper()->loadFile(typeFile);
-                DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
-                if (!root) {
-                    Logger::logArgs(0, "ModelLoader::addComponent: Unable to load file: %s",
-                                    typeFile.c_str());
-                } else {
-                    addServiceTypes(composite, componentType, root);
-                    addReferenceTypes(composite, componentType, root);
-                    addPropertyTypes(componentType, root);
-                }
-            } catch (const SDORuntimeException& e) {
-                Logger::logArgs(0, "ModelLoader::addComponent (%s): Exception caught: %s",
-                                typeFile.c_str(), e.getMessageText());
-                configurationError(e.getMessageText());
-            }
-        }
+        return found->second;
     }
+    ImplementationExtension* extension = runtime->getImplementationExtension(key);
+    if (extension == nullptr) {
+        Logger::logArgs(0, "ModelLoader::addComponent: Unsupported implementation type: %s",
+                        key.c_str());
+        configurationError("Implementation type not supported: " + key);
+    }
+    ComponentType* componentType = nullptr;
+    try {
+        componentType = extension->getImplementation(composite, implementation);
+    } catch (const SDORuntimeException& e) {
+        configurationError("Invalid implementation for component: " + name + ": " +
+                           e.getMessageText());
+    }
+    if (componentType == nullptr) {
+        configurationError("Implementation type not supported: " + key);
+    }
+    readComponentTypeFile(composite, componentType);
+    return componentType;
+}
 
+void ModelLoader::readComponentTypeFile(Composite* composite, ComponentType* componentType) {
+    const std::string typeFile = componentTypeFile(composite, componentType);
+    std::string typeDirectory, typeFileName;
+    Utils::rTokeniseString("/", typeFile, typeDirectory, typeFileName);
+    Files typeFiles(typeDirectory, typeFileName, false);
+    if (typeFiles.size() == 0) {
+        // Legitimate for a component without services, references or properties.
+        Logger::logArgs(2, "ModelLoader::addComponent: Component type file not found: %s",
+                        typeFile.c_str());
+        return;
+    }
+    try {
+        XMLDocumentPtr document = getXMLHelper()->loadFile(typeFile);
+        DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
+        if (!root) {
+            Logger::logArgs(0, "ModelLoader::addComponent: Unable to load file: %s",
+                            typeFile.c_str());
+            return;
+        }
+        addServiceTypes(composite, componentType, root);
+        addReferenceTypes(composite, componentType, root);
+        addPropertyTypes(componentType, root);
+    } catch (const SDORuntimeException& e) {
+        Logger::logArgs(0, "ModelLoader::addComponent (%s): Exception caught: %s",
+                        typeFile.c_str(), e.getMessageText());
+        configurationError(e.getMessageText());
+    }
+}
+
+void ModelLoader::checkReferenceNames(ComponentType* componentType, DataObjectPtr element) {
     DataObjectList& references = element->getList("reference");
     for (unsigned int i = 0; i < references.size(); ++i) {
         DataObjectPtr reference = references.getDataObject(i);
@@ -334,13 +354,18 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
             configurationError("Undefined reference: " + textAt(reference, "name"));
         }
     }
+}
 
-    Component* component = new Component(composite, name, componentType);
-    composite->addComponent(component);
-
-    DataObjectList& properties = element->getList("property");
-    for (unsigned int i = 0; i < properties.size(); ++i) {
-        DataObjectPtr property = properties.getDataObject(i);
+void ModelLoader::setPropertyValues(Component* component, DataObjectPtr element,
+                                    const std::string& fileName) {
+    // Taken out of the list first: a data object given to a complex property moves into the
+    // properties object, which shortens the element's list.
+    DataObjectList& list = element->getList("property");
+    std::vector<DataObjectPtr> properties;
+    for (unsigned int i = 0; i < list.size(); ++i) {
+        properties.push_back(list.getDataObject(i));
+    }
+    for (const DataObjectPtr& property : properties) {
         if (!hasText(property, "name")) {
             Logger::logArgs(0, "ModelLoader::addComponent: Property without name skipped in: %s",
                             fileName.c_str());
@@ -349,7 +374,11 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
         // The value is the element's content: its text at the empty path, or its children.
         setPropertyValue(component, textAt(property, "name"), property);
     }
+}
 
+void ModelLoader::addReferenceWires(Composite* composite, Component* component,
+                                    DataObjectPtr element, const std::string& fileName) {
+    DataObjectList& references = element->getList("reference");
     for (unsigned int i = 0; i < references.size(); ++i) {
         DataObjectPtr reference = references.getDataObject(i);
         if (!hasText(reference, "name")) {
@@ -361,7 +390,8 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
         if (component->findReference(referenceName) == nullptr) {
             configurationError("Undefined reference: " + referenceName);
         }
-        composite->addWire(name + "/" + referenceName, textAt(reference, "value"));
+        composite->addWire(component->getName() + "/" + referenceName,
+                           textAt(reference, "value"));
     }
 }
 
@@ -413,9 +443,11 @@ void ModelLoader::addPropertyTypes(ComponentType* componentType, DataObjectPtr r
             continue;
         }
         const bool many = hasText(property, "many") && property->getBoolean("many");
-        // The default is the element's content, when it has any.
+        // The default is the element's content, when it has any besides white space (an
+        // element written over two lines has none).
         DataObjectPtr defaultValue = property;
-        const bool hasDefault = !textAt(property, "").empty();
+        const bool hasDefault =
+            textAt(property, "").find_first_not_of(" \t\r\n") != std::string::npos;
         componentType->addPropertyType(textAt(property, "name"), textAt(property, "type"), many,
                                        hasDefault ? &defaultValue : nullptr);
     }
@@ -585,6 +617,7 @@ void ModelLoader::loadSystem(const std::string& directories) {
         for (unsigned int i = 0; i < files.size(); ++i) {
             const auto found = loadedFiles.find(fullName(files[i]));
             if (found != loadedFiles.end() && found->second != nullptr) {
+                checkTopLevelNames(found->second, found->first);
                 system->addInclude(found->second);
             }
         }
@@ -616,6 +649,24 @@ XMLHelperPtr ModelLoader::getXMLHelper() {
         xmlHelper = HelperProvider::getXMLHelper(getXSDHelper()->getDataFactory());
     }
     return xmlHelper;
+}
+
+void ModelLoader::checkTopLevelNames(Composite* composite, const std::string& fileName) {
+    for (const auto& entry : composite->getComponents()) {
+        Component* earlier = system->findComponent(entry.first);
+        // The same composite reached through two listed directories is no duplicate.
+        if (earlier == nullptr || earlier == entry.second) {
+            continue;
+        }
+        std::string earlierFile;
+        for (const auto& loaded : loadedFiles) {
+            if (loaded.second == earlier->getComposite()) {
+                earlierFile = loaded.first;
+            }
+        }
+        configurationError("Duplicate component name: " + entry.first + " in " + fileName +
+                           (earlierFile.empty() ? "" : " and " + earlierFile));
+    }
 }
 
 } // namespace model
