@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -50,10 +49,12 @@ public:
         FILE* stream = fdopen(out[0], "r");
         char line[512];
         if (stream != nullptr && fgets(line, sizeof line, stream) != nullptr) {
-            std::smatch match;
-            std::string text = line;
-            if (std::regex_search(text, match, std::regex("127\\.0\\.0\\.1:([0-9]+)/"))) {
-                base = "http://127.0.0.1:" + match[1].str() + "/ostrak/services/";
+            const std::string text = line;
+            const std::string marker = "http://127.0.0.1:";
+            const std::string::size_type at = text.find(marker);
+            if (at != std::string::npos) {
+                const std::string::size_type end = text.find('/', at + marker.size());
+                base = text.substr(at, end - at) + "/ostrak/services/";
             }
         }
         if (stream != nullptr) {
@@ -150,6 +151,20 @@ std::string textRequest(const std::string& operation, const std::string& a,
            (b.empty() ? "" : "<b>" + b + "</b>") + "</t:" + operation + ">";
 }
 
+// The text of the first element of that local name (any prefix), or "<none>".
+std::string textOf(const std::string& xml, const std::string& name) {
+    for (std::string::size_type at = xml.find(name + ">"); at != std::string::npos;
+         at = xml.find(name + ">", at + 1)) {
+        std::string::size_type open = xml.rfind('<', at);
+        const std::string prefix = xml.substr(open + 1, at - open - 1);
+        if (prefix.empty() || (prefix.back() == ':' && prefix.find_first_of("/ ") == std::string::npos)) {
+            const std::string::size_type start = at + name.size() + 1;
+            return xml.substr(start, xml.find('<', start) - start);
+        }
+    }
+    return "<none>";
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
     std::ostringstream text;
@@ -191,17 +206,17 @@ TEST_F(ServerTest, CalculatorAnswersOverSoap11And12) {
     Reply added = calculator(soap11, calculatorRequest("add", "40", "2"));
     EXPECT_EQ(added.status, 200) << added.body;
     EXPECT_NE(added.body.find("<soapenv:Envelope xmlns:soapenv=\"" + soap11), std::string::npos);
-    EXPECT_TRUE(std::regex_search(
-        added.body, std::regex("<(\\w+):addResponse xmlns:\\1=\"http://sample/calculator\">"
-                               "<\\1:result>42</\\1:result></\\1:addResponse>")))
+    EXPECT_NE(added.body.find(":addResponse xmlns:ns1=\"http://sample/calculator\""),
+              std::string::npos)
         << added.body;
+    EXPECT_EQ(textOf(added.body, "result"), "42") << added.body;
 
     // The operation named by the address; DivideComponent rounds.
     Reply divided =
         calculator(soap12, calculatorRequest("div", "7", "2"), "CalculatorService/div");
     EXPECT_EQ(divided.status, 200) << divided.body;
     EXPECT_NE(divided.body.find(soap12), std::string::npos);
-    EXPECT_NE(divided.body.find(":result>4</"), std::string::npos) << divided.body;
+    EXPECT_EQ(textOf(divided.body, "result"), "4") << divided.body;
 
     Reply wsdl = client.get(server->base + "CalculatorService?wsdl");
     EXPECT_EQ(wsdl.status, 200);
@@ -213,10 +228,9 @@ TEST_F(ServerTest, ACompositeServiceWithoutWsdlHasDefaultOperations) {
         Reply reply = client.call(server->base + "TextService", version, "",
                                   textRequest("concat", "Grand", "Ledger"));
         EXPECT_EQ(reply.status, 200) << reply.body;
-        EXPECT_TRUE(std::regex_search(
-            reply.body, std::regex("<(\\w+):concatResponse xmlns:\\1=\"TextService\">"
-                                   "<(\\w+:)?return>GrandLedger</(\\w+:)?return>")))
+        EXPECT_NE(reply.body.find(":concatResponse xmlns:ns1=\"TextService\""), std::string::npos)
             << reply.body;
+        EXPECT_EQ(textOf(reply.body, "return"), "GrandLedger") << reply.body;
     }
 }
 
@@ -231,7 +245,11 @@ TEST_F(ServerTest, GrandLedgerAnswersWithTheReportDataObject) {
           ":kind>loan<", ":balance>-25000.00<", ":total>-25045.20<"}) {
         EXPECT_NE(reply.body.find(expected), std::string::npos) << expected << "\n" << reply.body;
     }
-    EXPECT_TRUE(std::regex_search(reply.body, std::regex(":date>[0-9]{4}-[0-9]{2}-[0-9]{2}<")));
+    const std::string date = textOf(reply.body, "date");
+    ASSERT_EQ(date.size(), 10u) << reply.body;
+    EXPECT_EQ(date.find_first_not_of("0123456789-"), std::string::npos);
+    EXPECT_EQ(date[4], '-');
+    EXPECT_EQ(date[7], '-');
 }
 
 TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {

@@ -203,12 +203,17 @@ bool logsInfo(const ostrak_env_t* env) {
     return ostrak_log_get_level(ostrak_env_get_log(env)) >= OSTRAK_LOG_LEVEL_INFO;
 }
 
-void logNode(const ostrak_env_t* env, const char* format, dendrix_node_t* node) {
+// The XML text of the request's Body or of the response, when the log keeps info lines.
+void logNode(const ostrak_env_t* env, bool request, dendrix_node_t* node) {
     if (!logsInfo(env)) {
         return;
     }
     if (char* text = dendrix_node_to_string(env, node)) {
-        OSTRAK_LOG_INFO(env, format, text);
+        if (request) {
+            OSTRAK_LOG_INFO(env, "OstrakService invoke has request OM: %s\n", text);
+        } else {
+            OSTRAK_LOG_INFO(env, "OstrakService invoke has response OM : %s\n", text);
+        }
         OSTRAK_FREE(env, text);
     }
 }
@@ -340,7 +345,7 @@ dendrix_node_t* invokeCompositeService(const ostrak_env_t* env, dendrix_node_t* 
     if (body == nullptr) {
         return failed(env, "OstrakService_invoke: invalid OM parameters in request");
     }
-    logNode(env, "OstrakService invoke has request OM: %s\n", body);
+    logNode(env, true, body);
 
     std::unique_ptr<DendrixHelper, HelperRelease> helper(DendrixHelper::getHelper());
     if (!helper) {
@@ -365,7 +370,7 @@ dendrix_node_t* invokeCompositeService(const ostrak_env_t* env, dendrix_node_t* 
         }
         return failed(env, "OstrakService_invoke: Could not convert the response SDO to Dendrix");
     }
-    logNode(env, "OstrakService invoke has response OM : %s\n", responseNode);
+    logNode(env, false, responseNode);
     return responseNode;
 }
 

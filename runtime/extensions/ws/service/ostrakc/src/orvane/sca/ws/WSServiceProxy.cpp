@@ -125,7 +125,7 @@ bool addParameters(Operation& operation, ParameterValues& values, DataObjectPtr 
         const unsigned int read = request->getBytes(property, buffer, length);
         buffer[read < length ? read : length] = '\0';
         operation.addParameter(
-            static_cast<const void*>(values.keep(values.bufferAddresses, (const char*)buffer)));
+            static_cast<const void*>(values.keep(values.bufferAddresses, static_cast<const char*>(buffer))));
         break;
     }
     case Type::CharacterType:
