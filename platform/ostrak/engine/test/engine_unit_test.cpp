@@ -46,6 +46,8 @@ TEST(EngineSoap, ReadsTheVersionAndActionFromTheContentType) {
     }
 }
 
+// A reason holding markup and bytes XML cannot carry still makes a well-formed fault, which
+// reads back with its code resolved to namespace and local name.
 TEST(EngineSoap, FaultsReadBackWithTheirCodeAndEscapedReason) {
     Env env;
     const struct {
@@ -61,18 +63,22 @@ TEST(EngineSoap, FaultsReadBackWithTheirCodeAndEscapedReason) {
     for (const auto& c : cases) {
         for (SoapVersion version : {SoapVersion::Soap11, SoapVersion::Soap12}) {
             SCOPED_TRACE(c.reason + " " + std::to_string(static_cast<int>(version)));
-            std::string text = faultEnvelopeText(version, {FaultCode::Sender, c.reason, ""});
+            std::string text = faultEnvelopeText(version, {FaultCode::Sender, c.reason, "", ""});
             Tree root(dendrix_parser_parse_buffer(env, text.data(), text.size()), TreeDeleter{env});
             ASSERT_TRUE(root) << text;
             EnvelopeParts parts;
             SoapFault problem;
             ASSERT_TRUE(readEnvelope(env, root.get(), parts, problem)) << problem.reason;
             EXPECT_EQ(parts.version, version);
-            std::string description;
-            ASSERT_TRUE(readFault(env, parts.first_body_element, version, description));
-            EXPECT_EQ(description, std::string(version == SoapVersion::Soap11 ? "soapenv:Client"
-                                                                              : "soapenv:Sender") +
-                                       ": " + c.readBack);
+            ReceivedFault fault;
+            ASSERT_TRUE(readFault(env, parts.first_body_element, version, fault));
+            const bool v11 = version == SoapVersion::Soap11;
+            EXPECT_EQ(fault.code,
+                      ReceivedFault::Name(envelopeNamespace(version), v11 ? "Client" : "Sender"));
+            ASSERT_EQ(fault.reasons.size(), 1u);
+            EXPECT_EQ(fault.reasons[0].second, c.readBack);
+            EXPECT_EQ(fault.description,
+                      std::string(v11 ? "soapenv:Client" : "soapenv:Sender") + ": " + c.readBack);
         }
     }
 }

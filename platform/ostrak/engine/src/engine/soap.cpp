@@ -8,6 +8,10 @@ namespace ostrak {
 
 const char* const kSoap11EnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
 const char* const kSoap12EnvelopeNamespace = "http://www.w3.org/2003/05/soap-envelope";
+const char* const kSoap11ActorNext = "http://schemas.xmlsoap.org/soap/actor/next";
+const char* const kSoap12RoleNext = "http://www.w3.org/2003/05/soap-envelope/role/next";
+const char* const kSoap12RoleUltimateReceiver =
+    "http://www.w3.org/2003/05/soap-envelope/role/ultimateReceiver";
 
 namespace {
 
@@ -167,11 +171,16 @@ std::string escapeXml(const std::string& text) {
     return out;
 }
 
-std::string envelopeText(SoapVersion version, const std::string& body_xml) {
+std::string envelopeText(SoapVersion version, const std::string& body_xml,
+                         const std::string& header_xml) {
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope xmlns:soapenv=\"";
     text += envelopeNamespace(version);
-    text += "\"><soapenv:Body>";
+    text += "\">";
+    if (!header_xml.empty()) {
+        text += "<soapenv:Header>" + header_xml + "</soapenv:Header>";
+    }
+    text += "<soapenv:Body>";
     text += body_xml;
     text += "</soapenv:Body></soapenv:Envelope>";
     return text;
@@ -198,7 +207,51 @@ std::string faultEnvelopeText(SoapVersion version, const SoapFault& fault) {
         }
         body += "</soapenv:Fault>";
     }
-    return envelopeText(version, body);
+    return envelopeText(version, body, fault.header_xml);
+}
+
+unsigned faultHttpStatus(SoapVersion version, FaultCode code) {
+    return version == SoapVersion::Soap12 && code == FaultCode::Sender ? 400 : 500;
+}
+
+std::string upgradeHeaderXml() {
+    std::string text = "<upg:Upgrade xmlns:upg=\"";
+    text += kSoap12EnvelopeNamespace;
+    text += "\"><upg:SupportedEnvelope qname=\"upg:Envelope\"/>"
+            "<upg:SupportedEnvelope qname=\"soap11:Envelope\" xmlns:soap11=\"";
+    text += kSoap11EnvelopeNamespace;
+    text += "\"/></upg:Upgrade>";
+    return text;
+}
+
+std::string escapeXmlAttribute(const std::string& text) {
+    std::string out;
+    for (char c : escapeXml(text)) {
+        switch (c) {
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string notUnderstoodHeaderXml(const std::string& uri, const std::string& localname) {
+    std::string text = "<nu:NotUnderstood xmlns:nu=\"";
+    text += kSoap12EnvelopeNamespace;
+    if (uri.empty()) {
+        return text + "\" qname=\"" + escapeXmlAttribute(localname) + "\"/>";
+    }
+    return text + "\" qname=\"q:" + escapeXmlAttribute(localname) + "\" xmlns:q=\"" +
+           escapeXmlAttribute(uri) + "\"/>";
 }
 
 } // namespace ostrak
