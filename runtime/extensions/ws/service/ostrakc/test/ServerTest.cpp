@@ -271,6 +271,8 @@ TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {
          "could not answer", "hidden"},
         {"body does not match the types", "CalculatorService",
          calculatorRequest("add", "forty", "2"), "could not answer", "forty"},
+        {"WSDL namespace without definition", "LostService", textRequest("concat", "a", "b"),
+         "could not answer", "nowhere"},
         {"unknown customer", "GrandLedgerService",
          "<g:getAccountReport xmlns:g=\"http://sample/grandledger\"><g:customerID>C-9"
          "</g:customerID></g:getAccountReport>",
@@ -288,7 +290,14 @@ TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {
     }
     // The server keeps serving.
     EXPECT_EQ(calculator(soap11, calculatorRequest("mul", "6", "7")).status, 200);
+    EXPECT_EQ(client.call(server->base + "TextService", soap11, "", textRequest("concat", "a", "b"))
+                  .status,
+              200);
     const std::string log = readFile(logFile);
+    EXPECT_NE(log.find("WSDL description urn:nowhere not found"), std::string::npos);
+    EXPECT_NE(log.find("SystemConfigurationException has been caught: WSDL not found for "
+                       "urn:nowhere"),
+              std::string::npos);
     EXPECT_NE(log.find("Failure whilst invoking CompositeService"), std::string::npos);
     EXPECT_NE(log.find("the request does not match its types"), std::string::npos);
 }
