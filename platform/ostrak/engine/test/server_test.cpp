@@ -41,8 +41,43 @@ std::string element(const std::string& xml, const std::string& name) {
 
 } // namespace
 
-TEST(EngineServer, StartsOnAFreeLoopbackPort) {
+namespace {
+
+// The local addresses of the sockets listening on port, from the kernel's tables, as
+// "127.0.0.1" or the 32 hexadecimal digits of an IPv6 address.
+std::vector<std::string> listeningAddresses(unsigned port) {
+    std::vector<std::string> addresses;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            auto colon = local.find(':');
+            if (state != "0A" || colon == std::string::npos ||
+                std::stoul(local.substr(colon + 1), nullptr, 16) != port) {
+                continue;
+            }
+            std::string address = local.substr(0, colon);
+            if (address.size() == 8) { // IPv4, in the host's byte order
+                unsigned long value = std::stoul(address, nullptr, 16);
+                address = std::to_string(value & 0xff) + "." + std::to_string((value >> 8) & 0xff) +
+                          "." + std::to_string((value >> 16) & 0xff) + "." +
+                          std::to_string(value >> 24);
+            }
+            addresses.push_back(address);
+        }
+    }
+    return addresses;
+}
+
+} // namespace
+
+TEST(EngineServer, ListensOnTheAddressItWasGivenAndNowhereElse) {
     ASSERT_NE(sharedServer().port(), 0u);
+    EXPECT_EQ(listeningAddresses(sharedServer().port()), std::vector<std::string>{"127.0.0.1"});
 }
 
 TEST(EngineServer, AnswersInTheRequestsSoapVersion) {
@@ -341,23 +376,27 @@ TEST(EngineServer, FaultsStayWellFormedWhateverTheRequestHeld) {
     }
 }
 
-// Echoed QName texts under an envelope that declares many prefixes keep what they name, and
-// each copy declares only the one it uses (copying looks prefixes up by hash, not through
-// the list of declarations in scope, so this costs as much as the request is long).
+// Echoed QName texts under elements that declare many prefixes (as many as the parser lets
+// one element declare) keep what they name, and each copy declares only the one it uses.
 TEST(EngineServer, EchoesQNameTextsUnderManyDeclarations) {
-    std::string declarations, children;
-    for (int i = 0; i < 2000; ++i) {
-        declarations += " xmlns:p" + std::to_string(i) + "=\"urn:p" + std::to_string(i) + "\"";
-    }
+    auto declarations = [](int first) {
+        std::string text;
+        for (int i = first; i < first + 60; ++i) {
+            text += " xmlns:p" + std::to_string(i) + "=\"urn:p" + std::to_string(i) + "\"";
+        }
+        return text;
+    };
+    std::string children;
     for (int i = 0; i < 4000; ++i) {
-        children += "<e:text>p1999:x</e:text>";
+        children += "<e:text>p59:x</e:text>";
     }
     RawReply reply = post("/ostrak/services/EchoService", kSoap11Type,
                           "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"" +
-                              declarations + "><s:Body><e:echo xmlns:e=\"urn:orvane:echo\">" +
-                              children + "</e:echo></s:Body></s:Envelope>");
+                              declarations(0) + "><s:Body" + declarations(60) +
+                              "><e:echo xmlns:e=\"urn:orvane:echo\">" + children +
+                              "</e:echo></s:Body></s:Envelope>");
     ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 500);
-    const std::string copy = "<e:text xmlns:p1999=\"urn:p1999\">p1999:x</e:text>";
+    const std::string copy = "<e:text xmlns:p59=\"urn:p59\">p59:x</e:text>";
     size_t copies = 0;
     for (size_t at = reply.body.find(copy); at != std::string::npos;
          at = reply.body.find(copy, at + copy.size())) {
@@ -365,6 +404,7 @@ TEST(EngineServer, EchoesQNameTextsUnderManyDeclarations) {
     }
     EXPECT_EQ(copies, 4000u);
     EXPECT_EQ(reply.body.find("xmlns:p0="), std::string::npos);
+    EXPECT_EQ(reply.body.find("xmlns:p60="), std::string::npos);
 }
 
 // Every malformed request gets a clear status or fault, and the server keeps serving.
