@@ -360,6 +360,61 @@ TEST_F(LoaderTest, PropertiesOfTheApplicationsTypesAndManyValuedDataObjects) {
     EXPECT_EQ(2u, properties->getList("notes").size());
 }
 
+TEST_F(LoaderTest, ErrorsPointAtTheCause) {
+    auto dir = [](const char* name) { return canonical(testData(std::string("causes/") + name)); };
+    struct Case {
+        const char* directory;
+        const char* component;
+        std::string logged;  // the start of a level-0 line, if any
+        std::string message; // of the exception getDefaultComponent throws; empty: none
+    } cases[] = {
+        {"broken_composite", "Worker",
+         "ModelLoader::loadCompositeFile: Unable to load file: " + dir("broken_composite") +
+             "/broken.composite: line 4: Opening and ending tag mismatch",
+         "Component 'Worker' not found: no composite was loaded from the system root " +
+             testData("causes/broken_composite")},
+        {"broken_type", "Worker",
+         "ModelLoader::addComponent: Unable to load file: " + dir("broken_type") +
+             "/Worker.componentType: line ",
+         ""},
+        {"broken_schema", "Worker",
+         "ModelLoader::loadXMLSchema: Unable to load file: " + dir("broken_schema") +
+             "/broken.xsd: ",
+         ""},
+        {"empty", "Worker",
+         "ModelLoader::load: No composite file found in the system root " +
+             testData("causes/empty"),
+         "Component 'Worker' not found: no composite was loaded from the system root " +
+             testData("causes/empty")},
+        {"two", "Nope", "", "Component 'Nope' not found: the system root's composites are A, B"},
+        {"unknown_binding", "Worker", "",
+         "No binding for compositeService: Exposed: no installed extension declares the binding "
+         "<binding.nowhere> of its file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        CapturedLog log(0);
+        environment.set("ORVANE_SCACPP", installRoot());
+        environment.set("ORVANE_SCACPP_ROOT", testData(std::string("causes/") + c.directory));
+        environment.set("ORVANE_SCACPP_COMPONENT", c.component);
+        std::string message;
+        {
+            ModelAllocations allocations;
+            try {
+                SCARuntime::getInstance()->getDefaultComponent();
+            } catch (const SystemConfigurationException& e) {
+                message = e.getMessageText();
+            }
+        }
+        EXPECT_EQ(c.message, message);
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(startsWithAny(log.messagesAt(0), c.logged))
+                << ::testing::PrintToString(log.messagesAt(0));
+        }
+        SCARuntime::releaseInstance();
+    }
+}
+
 TEST_F(LoaderTest, ComponentTypeFileThatCannotBeMappedIsReportedWithItsName) {
     CapturedLog log(0);
     std::string message;
@@ -423,8 +478,8 @@ TEST_F(LoaderTest, UnreadableAndUnnamedFilesAreSkippedAndTheRestLoads) {
     Composite* system = loadSystem(testData("errors/skipped"));
     const std::string dir = canonical(testData("errors/skipped"));
     const std::vector<std::string> errors = log.messagesAt(0);
-    EXPECT_TRUE(contains(errors, "ModelLoader::loadCompositeFile: Unable to load file: " + dir +
-                                     "/a-broken.composite"));
+    EXPECT_TRUE(startsWithAny(errors, "ModelLoader::loadCompositeFile: Unable to load file: " +
+                                          dir + "/a-broken.composite: line "));
     EXPECT_TRUE(
         contains(errors, "ModelLoader::mapCompositePass1: Composite without name skipped: " + dir +
                              "/b-nameless.composite"));

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace orvane {
 namespace sca {
 
@@ -138,6 +140,12 @@ SCARuntime::SCARuntime() : generation(nextGeneration++) {
     if (!readEnvironment("ORVANE_SCACPP", nullptr, installRoot)) {
         throwNotSet("ORVANE_SCACPP");
     }
+    const std::string schema = installRoot + "/xsd/sca.xsd";
+    if (::access(schema.c_str(), R_OK) != 0) {
+        throw SystemConfigurationException(
+            ("ORVANE_SCACPP does not name an Orvane installation: " + schema + " not found")
+                .c_str());
+    }
 }
 
 SCARuntime::~SCARuntime() {
@@ -236,9 +244,18 @@ model::Component* SCARuntime::getDefaultComponent() {
         throwNotSet("ORVANE_SCACPP_COMPONENT");
     }
     const std::string name = defaultComponentName;
-    model::Component* component = getSystem()->findComponent(name);
+    model::Composite* loaded = getSystem();
+    model::Component* component = loaded->findComponent(name);
     if (component == nullptr) {
-        throw SystemConfigurationException(("Component '" + name + "' not found").c_str());
+        std::string composites;
+        for (const model::Composite* include : loaded->getIncludes()) {
+            composites += (composites.empty() ? "" : ", ") + include->getName();
+        }
+        const std::string detail =
+            composites.empty() ? "no composite was loaded from the system root " + systemRoot
+                               : "the system root's composites are " + composites;
+        throw SystemConfigurationException(
+            ("Component '" + name + "' not found: " + detail).c_str());
     }
     defaultComponent.store(component, std::memory_order_release);
     return component;

@@ -34,7 +34,8 @@ class Composite;
 class SCARuntime {
 public:
     // Creates the runtime on first use: reads ORVANE_SCACPP (SystemConfigurationException
-    // "ORVANE_SCACPP environment variable not set" when absent, and no instance is kept),
+    // "ORVANE_SCACPP environment variable not set" when absent, or "ORVANE_SCACPP does not
+    // name an Orvane installation: <root>/xsd/sca.xsd not found"; no instance is kept),
     // loads the extension libraries, then settles the system root (ORVANE_SCACPP_ROOT, then
     // ORVANE_SCACPP_SYSTEM_ROOT; SystemConfigurationException "ORVANE_SCACPP_ROOT environment
     // variable not set" when neither is set, the instance staying in place) and the system
@@ -59,7 +60,7 @@ public:
     // The system composite's component named by the default component setting (else
     // ORVANE_SCACPP_COMPONENT, then ORVANE_SCACPP_DEFAULT_COMPONENT). Throws
     // SystemConfigurationException "ORVANE_SCACPP_COMPONENT environment variable not set" or
-    // "Component '<name>' not found" (followed by the composites that were loaded), or the
+    // "Component '<name>' not found: " + which composites the system root gave, or the
     // exception of a failed load. Never returns null.
     model::Component* getDefaultComponent();
 

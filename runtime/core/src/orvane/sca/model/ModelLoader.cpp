@@ -132,12 +132,51 @@ void setPropertyValue(Component* component, const std::string& propertyName,
     }
 }
 
+// What the helper's last load of the file reported, for a message: "" when nothing, else ": "
+// and the problems, "<file>:<line>: " shortened to "line <line>: ".
+std::string loadProblems(const XMLHelperPtr& helper, const std::string& fileName) {
+    std::string problems;
+    for (unsigned int i = 0; i < helper->getErrorCount(); ++i) {
+        const char* reported = helper->getErrorMessage(i);
+        if (reported == nullptr) {
+            continue;
+        }
+        std::string problem = reported;
+        const std::string located = fileName + ":";
+        if (problem.compare(0, located.size(), located) == 0) {
+            problem = "line " + problem.substr(located.size());
+        }
+        problems += (problems.empty() ? ": " : "; ") + problem;
+    }
+    return problems;
+}
+
+// The names of binding elements that the file's vocabulary did not know (the XML mapping
+// skipped them as undeclared), as "<binding.x>, ...".
+std::string skippedBindings(const std::vector<std::string>& fileProblems) {
+    const std::string prefix = "Element <binding.";
+    std::string names;
+    for (const std::string& problem : fileProblems) {
+        const std::string::size_type end = problem.find('>');
+        if (problem.compare(0, prefix.size(), prefix) == 0 && end != std::string::npos) {
+            const std::string::size_type open = problem.find('<');
+            names += (names.empty() ? "" : ", ") + problem.substr(open, end + 1 - open);
+        }
+    }
+    return names;
+}
+
 // The first binding element of a composite service or reference; `owner` names it in the error
-// when it has none.
-DataObjectPtr firstBinding(const DataObjectPtr& element, const std::string& owner) {
+// when it has none, together with binding elements of the file no installed extension declares.
+DataObjectPtr firstBinding(const DataObjectPtr& element, const std::string& owner,
+                           const std::vector<std::string>& fileProblems) {
     DataObjectList& bindings = element->getList("binding");
     if (bindings.size() == 0) {
-        configurationError("No binding for " + owner);
+        const std::string skipped = skippedBindings(fileProblems);
+        configurationError("No binding for " + owner +
+                           (skipped.empty() ? ""
+                                            : ": no installed extension declares the binding " +
+                                                  skipped + " of its file"));
     }
     return bindings.getDataObject(0);
 }
@@ -158,6 +197,11 @@ void ModelLoader::load(const std::string& systemRoot, const std::string& systemP
     Logger::logArgs(2, "system root: %s", systemRoot.c_str());
     Logger::logArgs(2, "system path: %s", systemPath.c_str());
     loadComposites(systemPath.empty() ? systemRoot : systemRoot + ";" + systemPath);
+    if (compositeFilesFound == 0) {
+        Logger::logArgs(0, "ModelLoader::load: No composite file found in the system root %s%s%s",
+                        systemRoot.c_str(), systemPath.empty() ? "" : " or the system path ",
+                        systemPath.c_str());
+    }
     loadSystem(systemRoot);
     system->resolveWires();
 }
@@ -167,6 +211,7 @@ void ModelLoader::loadComposites(const std::string& directories) {
     forEachDirectory(directories, [this](const std::string& directory) {
         Logger::logArgs(2, "composite path directory: %s", directory.c_str());
         Files files(directory, "*.composite", true);
+        compositeFilesFound += files.size();
         for (unsigned int i = 0; i < files.size(); ++i) {
             loadCompositeFile(files[i]);
         }
@@ -187,9 +232,15 @@ Composite* ModelLoader::loadCompositeFile(const File& entry) {
         XMLDocumentPtr document = getXMLHelper()->loadFile(fileName);
         DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
         if (!root) {
-            Logger::logArgs(0, "ModelLoader::loadCompositeFile: Unable to load file: %s",
-                            fileName.c_str());
+            Logger::logArgs(0, "ModelLoader::loadCompositeFile: Unable to load file: %s%s",
+                            fileName.c_str(), loadProblems(getXMLHelper(), fileName).c_str());
             return nullptr;
+        }
+        fileProblems.clear();
+        for (unsigned int i = 0; i < getXMLHelper()->getErrorCount(); ++i) {
+            if (const char* problem = getXMLHelper()->getErrorMessage(i)) {
+                fileProblems.push_back(problem);
+            }
         }
         if (typeKey(root) != compositeKey) {
             Logger::logArgs(0, "ModelLoader::loadCompositeFile: Not a composite: %s",
@@ -333,8 +384,8 @@ void ModelLoader::readComponentTypeFile(Composite* composite, ComponentType* com
         XMLDocumentPtr document = getXMLHelper()->loadFile(typeFile);
         DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
         if (!root) {
-            Logger::logArgs(0, "ModelLoader::addComponent: Unable to load file: %s",
-                            typeFile.c_str());
+            Logger::logArgs(0, "ModelLoader::addComponent: Unable to load file: %s%s",
+                            typeFile.c_str(), loadProblems(getXMLHelper(), typeFile).c_str());
             return;
         }
         addServiceTypes(composite, componentType, root);
@@ -492,7 +543,7 @@ void ModelLoader::addCompositeService(Composite* composite, DataObjectPtr elemen
         composite->addWire(name, target != nullptr ? target : "");
     }
 
-    DataObjectPtr binding = firstBinding(element, "compositeService: " + name);
+    DataObjectPtr binding = firstBinding(element, "compositeService: " + name, fileProblems);
     const std::string key = typeKey(binding);
     ReferenceBindingExtension* extension = runtime->getReferenceBindingExtension(key);
     if (extension == nullptr) {
@@ -517,7 +568,7 @@ void ModelLoader::addCompositeReference(Composite* composite, DataObjectPtr elem
         new CompositeReference(composite, name, interface, nullptr, false, ReferenceType::ONE_ONE);
     composite->addComponent(reference);
 
-    DataObjectPtr binding = firstBinding(element, "compositeReference: " + name);
+    DataObjectPtr binding = firstBinding(element, "compositeReference: " + name, fileProblems);
     const std::string key = typeKey(binding);
     ServiceBindingExtension* extension = runtime->getServiceBindingExtension(key);
     if (extension == nullptr) {
@@ -535,8 +586,8 @@ void ModelLoader::loadTypeMetadata(const std::string& directory, Composite* comp
         XMLDocumentPtr document = getXMLHelper()->loadFile(configFile);
         DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
         if (!root) {
-            Logger::logArgs(0, "ModelLoader::loadTypeMetadata: Unable to load file: %s",
-                            configFile.c_str());
+            Logger::logArgs(0, "ModelLoader::loadTypeMetadata: Unable to load file: %s%s",
+                            configFile.c_str(), loadProblems(getXMLHelper(), configFile).c_str());
             return;
         }
         Logger::logArgs(2,
@@ -583,6 +634,10 @@ void ModelLoader::loadXMLSchema(Composite* composite, const char* fileName) {
         composite->getXSDHelper()->defineFile(fileName);
     } catch (const commonj::sdo::SDOTypeNotFoundException& e) {
         Logger::logArgs(0, "ModelLoader: Exception caught: %s", e.getMessageText());
+        throw;
+    } catch (const commonj::sdo::SDOXMLParserException& e) {
+        Logger::logArgs(0, "ModelLoader::loadXMLSchema: Unable to load file: %s: %s", fileName,
+                        e.getMessageText());
         throw;
     }
 }

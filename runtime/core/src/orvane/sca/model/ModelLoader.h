@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace orvane {
 namespace sca {
@@ -90,6 +91,9 @@ private:
     std::map<std::string, Composite*> loadedFiles;
     // The file each composite of compositeModels was read from, for messages.
     std::map<std::string, std::string> compositeFileNames;
+    // What the XML mapping reported while the composite file being mapped was read.
+    std::vector<std::string> fileProblems;
+    unsigned int compositeFilesFound = 0;
 };
 
 } // namespace model
