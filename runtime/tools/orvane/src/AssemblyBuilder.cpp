@@ -152,6 +152,10 @@ std::vector<PropertyEntry> propertiesOf(model::Component* component,
         }
         if (setInComposite.count(entry.name) != 0) {
             entry.source = "composite";
+        } else if (entry.values.empty() && property.isDefaulted() && !property.isMany()) {
+            // The component reads the type's default without the value being set.
+            entry.values.push_back(property.getStringDefault());
+            entry.source = "default";
         } else {
             entry.source = entry.values.empty() ? "not set" : "default";
         }
