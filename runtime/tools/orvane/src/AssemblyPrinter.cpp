@@ -26,13 +26,6 @@ std::string attributesText(const std::vector<std::pair<std::string, std::string>
     return text;
 }
 
-std::string location(const Problem& problem) {
-    if (problem.file.empty()) {
-        return "";
-    }
-    return problem.file + (problem.line > 0 ? ":" + std::to_string(problem.line) : "") + ": ";
-}
-
 void printComponent(const ComponentEntry& component, std::ostream& out) {
     out << "  component " << component.name << ": " << component.implementation
         << attributesText(component.implementationAttributes);
@@ -181,6 +174,13 @@ void writeComponent(JsonWriter& json, const ComponentEntry& component) {
 
 } // namespace
 
+std::string problemLocation(const Problem& problem) {
+    if (problem.file.empty()) {
+        return "";
+    }
+    return problem.file + (problem.line > 0 ? ":" + std::to_string(problem.line) : "") + ": ";
+}
+
 std::string describeTarget(const WireTarget& target) {
     if (target.compositeReference) {
         return "composite reference " + target.component;
@@ -217,7 +217,7 @@ void printAssemblyText(const Assembly& assembly, std::ostream& out) {
     }
     out << "problems:\n";
     for (const Problem& problem : assembly.problems) {
-        out << "  " << location(problem) << problem.kind << ": " << problem.message << "\n";
+        out << "  " << problemLocation(problem) << problem.kind << ": " << problem.message << "\n";
     }
 }
 

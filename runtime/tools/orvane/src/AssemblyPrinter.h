@@ -12,6 +12,9 @@ namespace tools {
 void printAssemblyText(const Assembly& assembly, std::ostream& out);
 void printAssemblyJson(const Assembly& assembly, std::ostream& out);
 
+// "file:line: ", "file: " or nothing, before a problem's text.
+std::string problemLocation(const Problem& problem);
+
 // "Component/Service", or "composite reference Name".
 std::string describeTarget(const WireTarget& target);
 
