@@ -114,6 +114,8 @@ TEST(RubyImplementationNames, ComponentTypeNameAndWrittenAttribute) {
 TEST_F(RubyComponentTest, RootWithBackslashesAndEmptyScript) {
     std::string root = std::string(ORVANE_RUBY_TEST_APP) + "/ruby.components";
     std::replace(root.begin(), root.end(), '/', '\\');
+    // Service types belong to the model, which is never deleted.
+    ModelAllocations allocations;
     model::Composite composite("windows", root);
     RubyImplementation fromScript(&composite, "", "Kinds", "kinds.rb");
     EXPECT_EQ(1u, fromScript.getServiceTypes().size());

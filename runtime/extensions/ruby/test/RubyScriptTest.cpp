@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace orvane {
 namespace sca {
@@ -14,17 +15,8 @@ namespace ruby {
 namespace test {
 namespace {
 
-// Runs the Ruby script with the test application's environment; its output and exit status.
-std::string runScript(const std::string& script, int& status) {
-    const std::string path = ::testing::TempDir() + "orvane_ruby_script.rb";
-    {
-        std::ofstream file(path);
-        file << script;
-    }
-    const std::string command = std::string("ORVANE_SCACPP='") + ORVANE_RUBY_TEST_INSTALL_ROOT +
-                                "' ORVANE_SCACPP_ROOT='" + ORVANE_RUBY_TEST_APP +
-                                "' ORVANE_SCACPP_COMPONENT=Test '" + ORVANE_RUBY_TEST_RUBY +
-                                "' '" + path + "' 2>&1";
+// The output (with errors) and exit status of a shell command.
+std::string run(const std::string& command, int& status) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -38,6 +30,66 @@ std::string runScript(const std::string& script, int& status) {
     }
     status = pclose(pipe);
     return output;
+}
+
+// Runs the Ruby script with the test application's environment.
+std::string runScript(const std::string& script, int& status) {
+    // A file of its own: CTest runs the tests of this program in parallel processes.
+    std::string path = ::testing::TempDir() + "orvane_ruby_script_XXXXXX";
+    const int descriptor = mkstemp(&path[0]);
+    if (descriptor < 0 || write(descriptor, script.data(), script.size()) !=
+                              static_cast<ssize_t>(script.size())) {
+        status = -1;
+        return "cannot write " + path;
+    }
+    close(descriptor);
+    const std::string output = run(std::string("ORVANE_SCACPP='") + ORVANE_RUBY_TEST_INSTALL_ROOT +
+                   "' ORVANE_SCACPP_ROOT='" + ORVANE_RUBY_TEST_APP +
+                   "' ORVANE_SCACPP_COMPONENT=Test '" + ORVANE_RUBY_TEST_RUBY + "' '" + path +
+                   "' 2>&1",
+               status);
+    unlink(path.c_str());
+    return output;
+}
+
+// The environment of the Ruby calculator sample, for a command that follows.
+std::string calculatorEnvironment() {
+    return std::string("ORVANE_SCACPP='") + ORVANE_RUBY_TEST_INSTALL_ROOT +
+           "' ORVANE_SCACPP_ROOT='" + ORVANE_RUBY_TEST_CALCULATOR_ROOT +
+           "' ORVANE_SCACPP_COMPONENT=RubyCalculator"
+           // The leak checker cannot read the thread-local storage of an interpreter that a
+           // C++ program loaded with the extension (it stops with a fault), so it skips it.
+           " LSAN_OPTIONS='suppressions=" ORVANE_RUBY_TEST_LSAN_SUPPRESSIONS ":use_tls=0:print_suppressions=0'"
+           " ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_stack_use_after_return=0\" ";
+}
+
+// The C++ client of the sample runs every operation in Ruby, and div through C++ again.
+TEST(RubyCalculatorSample, CppClientCallsThroughRuby) {
+    const struct {
+        const char* arguments;
+        int status;
+        const char* output;
+    } rows[] = {
+        {"add 7 2", 0, "add(7, 2) = 9\n"},
+        {"div 22 7", 0, "div(22, 7) = 3.14\n"},
+    };
+    for (const auto& row : rows) {
+        int status = 0;
+        const std::string output =
+            run(calculatorEnvironment() + "'" ORVANE_RUBY_TEST_CALCULATOR_CLIENT "' " +
+                    row.arguments + " 2>&1",
+                status);
+        EXPECT_EQ(row.status, status) << output;
+        EXPECT_EQ(row.output, output);
+    }
+    int status = 0;
+    const std::string output =
+        run(calculatorEnvironment() + "'" ORVANE_RUBY_TEST_CALCULATOR_CLIENT "' div 1 0 2>&1",
+            status);
+    EXPECT_NE(0, status);
+    EXPECT_NE(std::string::npos,
+              output.find("Ruby exception in Sample::Arithmetic#div: ZeroDivisionError: division by zero"))
+        << output;
 }
 
 class RubyScriptTest : public ::testing::Test {
@@ -79,6 +131,15 @@ TEST_F(RubyScriptTest, ScriptLocatesAndCallsComponents) {
               "in Kinds#fail_with: ArgumentError: late\n"
               "8\n",
               output);
+}
+
+TEST_F(RubyScriptTest, SampleScriptCallsTheCalculator) {
+    int status = 0;
+    const std::string output = run(calculatorEnvironment() + "'" ORVANE_RUBY_TEST_RUBY "' '" +
+                                       ORVANE_RUBY_TEST_CALCULATOR_ROOT "/calculator.rb' div 22 7 2>&1",
+                                   status);
+    EXPECT_EQ(0, status) << output;
+    EXPECT_EQ("div(22, 7) = 3.14\n", output);
 }
 
 TEST_F(RubyScriptTest, BothInitialisationNamesAreExported) {

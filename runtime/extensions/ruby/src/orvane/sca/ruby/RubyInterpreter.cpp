@@ -18,6 +18,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <thread>
 
 // Exported by the interpreter: whether the calling thread is a Ruby thread holding the lock
 // that lets it run Ruby code.
@@ -31,12 +32,14 @@ namespace {
 
 static_assert(sizeof(VALUE) == sizeof(RubyValue), "RubyValue must hold a VALUE");
 
-// A call handed to the interpreter thread; it lives on the stack of the waiting caller.
+// A call handed to the interpreter thread; it lives on the stack of the waiting caller, who
+// may leave as soon as done is set.
 struct Job {
     void (*call)(void*);
     void* work;
     std::exception_ptr error;
-    bool done = false;
+    std::atomic<bool> done{false};
+    bool callerSleeps = false; // guarded by the dispatcher's mutex
 };
 
 struct Dispatcher {
@@ -44,6 +47,9 @@ struct Dispatcher {
     std::condition_variable jobAdded;
     std::condition_variable jobDone;
     std::deque<Job*> queue;
+    // The queue's length, read without the mutex while the interpreter thread looks for work.
+    std::atomic<std::size_t> pending{0};
+    bool interpreterSleeps = false;
     // Set by the interpreter when it wants the waiting interpreter thread back (interrupts).
     bool wakeRequested = false;
     bool startFinished = false;
@@ -54,6 +60,29 @@ struct Dispatcher {
 Dispatcher& dispatcher() {
     static Dispatcher* instance = new Dispatcher;
     return *instance;
+}
+
+// A hand-off costs two thread wake-ups when both sides sleep; each side first watches for the
+// other for a few microseconds, which keeps a stream of calls off the futex.
+constexpr int spinRounds = 2000;
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+template <class Condition>
+bool spinUntil(Condition condition) {
+    for (int round = 0; round < spinRounds; ++round) {
+        if (condition()) {
+            return true;
+        }
+        relax();
+    }
+    return condition();
 }
 
 std::atomic<bool> interpreterStarted{false};
@@ -69,24 +98,32 @@ void execute(Job* job) {
         job->error = std::current_exception();
     }
     Dispatcher& shared = dispatcher();
+    bool callerSleeps = false;
     {
         std::lock_guard<std::mutex> lock(shared.mutex);
-        job->done = true;
+        callerSleeps = job->callerSleeps;
+        job->done.store(true, std::memory_order_release); // job may be gone from here on
     }
-    shared.jobDone.notify_all();
+    if (callerSleeps) {
+        shared.jobDone.notify_all();
+    }
 }
 
 // Runs without the interpreter lock, so that Ruby threads of components run meanwhile.
 void* waitForJob(void*) {
     Dispatcher& shared = dispatcher();
+    spinUntil([&] { return shared.pending.load(std::memory_order_acquire) != 0; });
     std::unique_lock<std::mutex> lock(shared.mutex);
+    shared.interpreterSleeps = true;
     shared.jobAdded.wait(lock, [&] { return !shared.queue.empty() || shared.wakeRequested; });
+    shared.interpreterSleeps = false;
     if (shared.queue.empty()) {
         shared.wakeRequested = false;
         return nullptr;
     }
     Job* job = shared.queue.front();
     shared.queue.pop_front();
+    shared.pending.fetch_sub(1, std::memory_order_relaxed);
     return job;
 }
 
@@ -131,10 +168,11 @@ void loadDocumentClass() {
     }
 }
 
-// The handlers a C++ host relies on; the interpreter installs its own for these while it
-// starts. Its SIGVTALRM and SIGCHLD handlers are part of how it runs threads and processes.
-constexpr int hostSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGSEGV,
-                               SIGBUS,  SIGILL,  SIGFPE,  SIGUSR1, SIGUSR2, SIGALRM};
+// The handlers a C++ host relies on (its own, a sanitizer's, the default ones); the
+// interpreter installs its own for these while it starts. Its SIGVTALRM handler is part of
+// how it wakes its threads and stays.
+constexpr int hostSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS,
+                               SIGILL, SIGFPE,  SIGUSR1, SIGUSR2, SIGALRM, SIGCHLD, SIGSYS};
 constexpr std::size_t hostSignalCount = sizeof(hostSignals) / sizeof(hostSignals[0]);
 
 void finishStart(const std::string& error) {
@@ -238,7 +276,9 @@ RubyValue RubyInterpreter::documentClass() {
 void RubyInterpreter::handOff(void (*call)(void*), void* work) {
     std::call_once(startOnce, startOwnedInterpreter);
     Dispatcher& shared = dispatcher();
-    Job job{call, work, nullptr, false};
+    Job job;
+    job.call = call;
+    job.work = work;
     std::unique_lock<std::mutex> lock(shared.mutex);
     if (!shared.startError.empty()) {
         const std::string error = shared.startError;
@@ -246,9 +286,18 @@ void RubyInterpreter::handOff(void (*call)(void*), void* work) {
         throw SystemConfigurationException(error.c_str());
     }
     shared.queue.push_back(&job);
-    shared.jobAdded.notify_one();
-    shared.jobDone.wait(lock, [&] { return job.done; });
+    shared.pending.fetch_add(1, std::memory_order_release);
+    const bool interpreterSleeps = shared.interpreterSleeps;
     lock.unlock();
+    if (interpreterSleeps) {
+        shared.jobAdded.notify_one();
+    }
+    if (!spinUntil([&] { return job.done.load(std::memory_order_acquire); })) {
+        lock.lock();
+        job.callerSleeps = true;
+        shared.jobDone.wait(lock, [&] { return job.done.load(std::memory_order_acquire); });
+        lock.unlock();
+    }
     if (job.error) {
         std::rethrow_exception(job.error);
     }
