@@ -24,6 +24,36 @@ function(orvane_public_headers target)
   add_dependencies(${target} ${target}_headers_${set_id})
   target_include_directories(${target} PRIVATE ${ARG_ROOT}
     INTERFACE $<BUILD_INTERFACE:${ORVANE_STAGE_DIR}/include> $<INSTALL_INTERFACE:include>)
+  _orvane_header_check(${target} ${set_id} ${ARG_ROOT} ${ARG_FILES})
+endfunction()
+
+# Every public header must compile on its own, from the staged tree, as a user includes it:
+# one translation unit per header, each including it twice (the second include proves the
+# guard). A header written for C callers (it has a C-linkage guard: __cplusplus or the
+# engine's OSTRAK_EXTERN_C_BEGIN) must also compile as C99.
+function(_orvane_header_check target set_id root)
+  set(check_dir ${CMAKE_CURRENT_BINARY_DIR}/header_check/${target}_${set_id})
+  set(sources)
+  foreach(header ${ARGN})
+    get_filename_component(header ${header} ABSOLUTE)
+    file(RELATIVE_PATH rel ${root} ${header})
+    string(MAKE_C_IDENTIFIER ${rel} id)
+    set(line "#include <${rel}>\n#include <${rel}>\n")
+    file(CONFIGURE OUTPUT ${check_dir}/${id}.cpp CONTENT "${line}")
+    list(APPEND sources ${check_dir}/${id}.cpp)
+    file(STRINGS ${header} c_linkage REGEX "__cplusplus|OSTRAK_EXTERN_C_BEGIN" LIMIT_COUNT 1)
+    if(c_linkage)
+      file(CONFIGURE OUTPUT ${check_dir}/${id}.c CONTENT "${line}")
+      list(APPEND sources ${check_dir}/${id}.c)
+    endif()
+  endforeach()
+  set(check ${target}_header_check_${set_id})
+  add_library(${check} OBJECT ${sources})
+  set_target_properties(${check} PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+  target_compile_options(${check} PRIVATE $<$<COMPILE_LANGUAGE:C>:-pedantic-errors>)
+  # Linking gives the library's usage requirements and orders the check after every header
+  # the library (and what it links) stages.
+  target_link_libraries(${check} PRIVATE ${target})
 endfunction()
 
 # orvane_add_test(NAME <name> LABEL <label> SOURCES <src>... [LIBS <lib>...])

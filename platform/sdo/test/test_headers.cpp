@@ -1,4 +1,4 @@
-// Every public header compiles on its own through the umbrella header; exceptions behave.
+// The umbrella header brings the whole API, and its exceptions behave (the build checks each header alone).
 #include "commonj/sdo/SDO.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,9 @@
 
 namespace {
 
+// libxml2 takes its strings as xmlChar.
+const xmlChar* xmlText(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
 class Dendrix : public testing::Test {
 protected:
     void TearDown() override { ostrak_env_free(env); }
@@ -275,8 +278,9 @@ TEST_F(Dendrix, ClonesCarryOnlyTheDeclarationsTheyUseAndDropThoseTheirNewParentH
         ASSERT_NE(clones.back(), nullptr);
     }
     dendrix_node_free_tree(env, envelope); // the clones lean on nothing of it
-    for (size_t i = 0; i < clones.size(); ++i)
+    for (size_t i = 0; i < clones.size(); ++i) {
         EXPECT_EQ(text(clones[i]), cases[i].text);
+    }
 
     // Added under an element that binds e to the same URI, the copy uses that declaration;
     // a prefix bound elsewhere or to another URI stays declared on the copy.
@@ -286,8 +290,9 @@ TEST_F(Dendrix, ClonesCarryOnlyTheDeclarationsTheyUseAndDropThoseTheirNewParentH
     dendrix_namespace_free(env, e);
     ASSERT_EQ(dendrix_element_declare_namespace(env, element(response), "urn:other", "q"),
               OSTRAK_SUCCESS);
-    for (dendrix_node_t* clone : clones)
+    for (dendrix_node_t* clone : clones) {
         ASSERT_EQ(dendrix_node_add_child(env, response, clone), OSTRAK_SUCCESS);
+    }
     EXPECT_EQ(
         text(response),
         "<e:echoResponse xmlns:e=\"urn:e\" xmlns:q=\"urn:other\">"
@@ -330,12 +335,12 @@ TEST_F(Dendrix, AddsOnlyDetachedRootsAndFreesSubtrees) {
 
 TEST_F(Dendrix, WrapsAndAdoptsLibxmlTrees) {
     // A tree built with libxml2 alone, the way the data-object mapping writes one.
-    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
-    xmlNodePtr root = xmlNewDocNode(doc, nullptr, BAD_CAST "addResponse", nullptr);
+    xmlDocPtr doc = xmlNewDoc(xmlText("1.0"));
+    xmlNodePtr root = xmlNewDocNode(doc, nullptr, xmlText("addResponse"), nullptr);
     xmlDocSetRootElement(doc, root);
-    xmlSetNs(root, xmlNewNs(root, BAD_CAST "urn:calc", BAD_CAST "tns"));
-    xmlNodePtr result = xmlNewChild(root, nullptr, BAD_CAST "result", BAD_CAST "48"); // in tns
-    xmlSetProp(result, BAD_CAST "xml:lang", BAD_CAST "en");
+    xmlSetNs(root, xmlNewNs(root, xmlText("urn:calc"), xmlText("tns")));
+    xmlNodePtr result = xmlNewChild(root, nullptr, xmlText("result"), xmlText("48")); // in tns
+    xmlSetProp(result, xmlText("xml:lang"), xmlText("en"));
     dendrix_node_t* adopted = dendrix_libxml_adopt_document(env, doc);
     ASSERT_NE(adopted, nullptr);
     EXPECT_EQ(dendrix_libxml_get_node(adopted), root);
@@ -360,17 +365,17 @@ TEST_F(Dendrix, WrapsAndAdoptsLibxmlTrees) {
     dendrix_node_free_tree(env, copied);
 
     // An element made in a document but not linked, as the data-object mapping writes it.
-    xmlDocPtr holder = xmlNewDoc(BAD_CAST "1.0");
-    xmlNodePtr unlinked = xmlNewDocNode(holder, nullptr, BAD_CAST "made", BAD_CAST "in doc");
-    xmlSetNsProp(unlinked, nullptr, BAD_CAST "a", BAD_CAST "1");
+    xmlDocPtr holder = xmlNewDoc(xmlText("1.0"));
+    xmlNodePtr unlinked = xmlNewDocNode(holder, nullptr, xmlText("made"), xmlText("in doc"));
+    xmlSetNsProp(unlinked, nullptr, xmlText("a"), xmlText("1"));
     dendrix_node_t* made = dendrix_libxml_adopt_tree(env, unlinked);
     xmlFreeDoc(holder);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(text(made), "<made a=\"1\">in doc</made>");
     dendrix_node_free_tree(env, made);
 
-    xmlNodePtr lone = xmlNewNode(nullptr, BAD_CAST "lone");
-    xmlNodePtr child = xmlNewChild(lone, nullptr, BAD_CAST "child", nullptr);
+    xmlNodePtr lone = xmlNewNode(nullptr, xmlText("lone"));
+    xmlNodePtr child = xmlNewChild(lone, nullptr, xmlText("child"), nullptr);
     EXPECT_EQ(dendrix_libxml_adopt_tree(env, child), nullptr) << "not a root";
     dendrix_node_t* loneNode = dendrix_libxml_adopt_tree(env, lone);
     ASSERT_NE(loneNode, nullptr);

@@ -217,6 +217,55 @@ ostrak_status_t ostrak_msg_ctx_set_body_first_element(const ostrak_env_t* env,
     return OSTRAK_SUCCESS;
 }
 
+dendrix_node_t* ostrak_msg_ctx_get_soap_header(const ostrak_env_t*,
+                                               const ostrak_msg_ctx_t* msg_ctx) {
+    return msg_ctx != nullptr ? msg_ctx->soap_header : nullptr;
+}
+
+ostrak_status_t ostrak_msg_ctx_set_soap_header(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
+                                               dendrix_node_t* header) {
+    if (msg_ctx == nullptr) {
+        return nullContext(env);
+    }
+    msg_ctx->soap_header = header;
+    msg_ctx->understood_headers.clear();
+    return OSTRAK_SUCCESS;
+}
+
+ostrak_status_t ostrak_msg_ctx_set_header_understood(const ostrak_env_t* env,
+                                                     ostrak_msg_ctx_t* msg_ctx,
+                                                     dendrix_node_t* block) {
+    if (msg_ctx == nullptr) {
+        return nullContext(env);
+    }
+    if (block == nullptr || msg_ctx->soap_header == nullptr ||
+        dendrix_node_get_element(env, block) == nullptr ||
+        dendrix_node_get_parent(env, block) != msg_ctx->soap_header) {
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
+                                    "the node is not a header block of the request");
+    }
+    return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
+        if (ostrak_msg_ctx_is_header_understood(env, msg_ctx, block) == OSTRAK_FALSE) {
+            msg_ctx->understood_headers.push_back(block);
+        }
+        return OSTRAK_SUCCESS;
+    });
+}
+
+ostrak_bool_t ostrak_msg_ctx_is_header_understood(const ostrak_env_t*,
+                                                  const ostrak_msg_ctx_t* msg_ctx,
+                                                  const dendrix_node_t* block) {
+    if (msg_ctx == nullptr || block == nullptr) {
+        return OSTRAK_FALSE;
+    }
+    for (const dendrix_node_t* understood : msg_ctx->understood_headers) {
+        if (understood == block) {
+            return OSTRAK_TRUE;
+        }
+    }
+    return OSTRAK_FALSE;
+}
+
 ostrak_status_t ostrak_msg_ctx_set_find_svc(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                             ostrak_msg_ctx_find_svc_func_t find_svc) {
     if (msg_ctx == nullptr) {

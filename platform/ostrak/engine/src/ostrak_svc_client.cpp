@@ -10,6 +10,9 @@
 #include <dendrix/dendrix_node.h>
 #include <dendrix/dendrix_parser.h>
 #include <ostrak/ostrak_msg_ctx.h>
+#include <ostrak/ostrak_soap_fault.h>
+
+#include <algorithm>
 
 using ostrak::guarded;
 
@@ -19,14 +22,90 @@ struct ostrak_svc_client {
     ostrak_options_t* options = nullptr;
     ostrak_svc_t* svc = nullptr;
     ostrak::HttpClient http;
+    std::vector<dendrix_node_t*> headers;    // detached header blocks sent with each request
     dendrix_node_t* last_response = nullptr; // the whole envelope of the last response
+    dendrix_node_t* last_header = nullptr;   // its Header, inside it
+    std::unique_ptr<ostrak_soap_fault_t> last_fault;
 };
 
 namespace {
 
+// An HTTP error keeps this much of the body the peer sent in its message.
+constexpr size_t kBodyExcerptBytes = 1024;
+
 void dropLastResponse(const ostrak_env_t* env, ostrak_svc_client_t* client) {
+    client->last_fault.reset();
+    client->last_header = nullptr;
     dendrix_node_free_tree(env, client->last_response);
     client->last_response = nullptr;
+}
+
+void dropHeaders(const ostrak_env_t* env, ostrak_svc_client_t* client) {
+    for (dendrix_node_t* header : client->headers) {
+        dendrix_node_free_tree(env, header);
+    }
+    client->headers.clear();
+}
+
+// The start of a body the peer sent, as one line of text for an error message: at most
+// kBodyExcerptBytes, not cut inside a UTF-8 sequence, line breaks and control characters as
+// spaces, runs of blanks as one.
+std::string bodyExcerpt(const std::string& body) {
+    size_t length = std::min(body.size(), kBodyExcerptBytes);
+    if (length < body.size()) {
+        while (length > 0 && (static_cast<unsigned char>(body[length]) & 0xC0u) == 0x80u) {
+            --length;
+        }
+    }
+    std::string text;
+    text.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(body[i]);
+        const bool blank = c < 0x20 || c == 0x7f || c == ' ';
+        if (!blank) {
+            text += static_cast<char>(c);
+        } else if (!text.empty() && text.back() != ' ') {
+            text += ' ';
+        }
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return length < body.size() ? text + " ..." : text;
+}
+
+std::unique_ptr<ostrak_soap_fault_t> faultRecord(const ostrak_env_t* env,
+                                                 const ostrak::ReceivedFault& received,
+                                                 ostrak::SoapVersion version) {
+    auto qname = [&](const ostrak::ReceivedFault::Name& name) {
+        ostrak_soap_fault_t::QName made(
+            ostrak_qname_create(env, name.second.c_str(), name.first.c_str(), nullptr));
+        if (!made) {
+            throw std::bad_alloc();
+        }
+        return made;
+    };
+    auto fault = std::make_unique<ostrak_soap_fault_t>();
+    fault->soap_version = static_cast<int>(version);
+    fault->code = qname(received.code);
+    for (const auto& subcode : received.subcodes) {
+        fault->subcodes.push_back(qname(subcode));
+    }
+    fault->reasons = received.reasons;
+    fault->detail = received.detail;
+    return fault;
+}
+
+// The client's header blocks, serialised for the Header of a request.
+bool headersText(const ostrak_env_t* env, const ostrak_svc_client_t* client, std::string& out) {
+    for (const dendrix_node_t* header : client->headers) {
+        ostrak::EnvString text(dendrix_node_to_string(env, header), ostrak::EnvStringDeleter{env});
+        if (!text) {
+            return false;
+        }
+        out += text.get();
+    }
+    return true;
 }
 
 int transportError(ostrak::TransportFailure failure) {
@@ -67,7 +146,11 @@ dendrix_node_t* sendReceive(const ostrak_env_t* env, ostrak_svc_client_t* client
     if (action.empty() && op != nullptr && op->has_action) {
         action = op->action;
     }
-    std::string request = ostrak::envelopeText(version, payload_text.get());
+    std::string header_text;
+    if (!headersText(env, client, header_text)) {
+        return nullptr;
+    }
+    std::string request = ostrak::envelopeText(version, payload_text.get(), header_text);
     ostrak::HttpExchange exchange;
     bool soap11 = version == ostrak::SoapVersion::Soap11;
     if (!client->http.post(address, ostrak::soapContentType(version, soap11 ? "" : action),
@@ -82,24 +165,31 @@ dendrix_node_t* sendReceive(const ostrak_env_t* env, ostrak_svc_client_t* client
     ostrak::EnvelopeParts envelope;
     ostrak::SoapFault problem;
     bool is_envelope = root && ostrak::readEnvelope(env, root.get(), envelope, problem);
-    std::string fault;
+    ostrak::ReceivedFault fault;
     if (is_envelope &&
         ostrak::readFault(env, envelope.first_body_element, envelope.version, fault)) {
+        client->last_fault = faultRecord(env, fault, envelope.version);
+        client->last_header = envelope.header;
+        client->last_response = root.release();
         ostrak_env_set_error(env, OSTRAK_ERROR_SOAP_FAULT, "SOAP fault from %s (HTTP %ld): %s",
-                             address, exchange.status, fault.c_str());
+                             address, exchange.status, fault.description.c_str());
         return nullptr;
     }
     if (exchange.status != 200) {
-        ostrak_env_set_error(env, OSTRAK_ERROR_HTTP_STATUS, "HTTP status %ld from %s",
-                             exchange.status, address);
+        std::string excerpt = bodyExcerpt(exchange.body);
+        ostrak_env_set_error(env, OSTRAK_ERROR_HTTP_STATUS, "HTTP status %ld from %s%s%s",
+                             exchange.status, address, excerpt.empty() ? "" : ": ",
+                             excerpt.c_str());
         return nullptr;
     }
     if (!is_envelope || envelope.first_body_element == nullptr) {
+        std::string why = root ? problem.reason : bodyExcerpt(exchange.body);
         ostrak_env_set_error(env, OSTRAK_ERROR_RESPONSE_INVALID,
                              "the response from %s is not a SOAP envelope with a Body element%s%s",
-                             address, root ? ": " : "", root ? problem.reason.c_str() : "");
+                             address, why.empty() ? "" : ": ", why.c_str());
         return nullptr;
     }
+    client->last_header = envelope.header;
     client->last_response = root.release();
     return envelope.first_body_element;
 }
@@ -129,6 +219,7 @@ void ostrak_svc_client_free(const ostrak_env_t* env, ostrak_svc_client_t* svc_cl
         return;
     }
     dropLastResponse(env, svc_client);
+    dropHeaders(env, svc_client);
     ostrak_options_free(env, svc_client->options);
     ostrak_svc_free(env, svc_client->svc);
     delete svc_client;
@@ -162,6 +253,41 @@ const char* ostrak_svc_client_get_client_home(const ostrak_env_t*,
                                               const ostrak_svc_client_t* svc_client) {
     return svc_client != nullptr && svc_client->has_client_home ? svc_client->client_home.c_str()
                                                                 : nullptr;
+}
+
+ostrak_status_t ostrak_svc_client_add_header(const ostrak_env_t* env,
+                                             ostrak_svc_client_t* svc_client,
+                                             dendrix_node_t* header) {
+    if (svc_client == nullptr || header == nullptr) {
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
+                                    "service client or header block is null");
+    }
+    if (dendrix_node_get_element(env, header) == nullptr ||
+        dendrix_node_get_parent(env, header) != nullptr) {
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
+                                    "a header block is an element without parent");
+    }
+    return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
+        svc_client->headers.push_back(header);
+        return OSTRAK_SUCCESS;
+    });
+}
+
+void ostrak_svc_client_remove_all_headers(const ostrak_env_t* env,
+                                          ostrak_svc_client_t* svc_client) {
+    if (svc_client != nullptr) {
+        dropHeaders(env, svc_client);
+    }
+}
+
+dendrix_node_t* ostrak_svc_client_get_response_soap_header(const ostrak_env_t*,
+                                                           const ostrak_svc_client_t* svc_client) {
+    return svc_client != nullptr ? svc_client->last_header : nullptr;
+}
+
+const ostrak_soap_fault_t* ostrak_svc_client_get_soap_fault(const ostrak_env_t*,
+                                                            const ostrak_svc_client_t* svc_client) {
+    return svc_client != nullptr ? svc_client->last_fault.get() : nullptr;
 }
 
 dendrix_node_t* ostrak_svc_client_send_receive(const ostrak_env_t* env,

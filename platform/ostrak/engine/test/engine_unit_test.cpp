@@ -46,23 +46,40 @@ TEST(EngineSoap, ReadsTheVersionAndActionFromTheContentType) {
     }
 }
 
+// A reason holding markup and bytes XML cannot carry still makes a well-formed fault, which
+// reads back with its code resolved to namespace and local name.
 TEST(EngineSoap, FaultsReadBackWithTheirCodeAndEscapedReason) {
     Env env;
-    for (SoapVersion version : {SoapVersion::Soap11, SoapVersion::Soap12}) {
-        SCOPED_TRACE(static_cast<int>(version));
-        std::string text =
-            faultEnvelopeText(version, {FaultCode::Sender, "bad <input> & \"more\"", ""});
-        Tree root(dendrix_parser_parse_buffer(env, text.data(), text.size()), TreeDeleter{env});
-        ASSERT_TRUE(root) << text;
-        EnvelopeParts parts;
-        SoapFault problem;
-        ASSERT_TRUE(readEnvelope(env, root.get(), parts, problem)) << problem.reason;
-        EXPECT_EQ(parts.version, version);
-        std::string description;
-        ASSERT_TRUE(readFault(env, parts.first_body_element, version, description));
-        EXPECT_EQ(description, std::string(version == SoapVersion::Soap11 ? "soapenv:Client"
-                                                                          : "soapenv:Sender") +
-                                   ": bad <input> & \"more\"");
+    const struct {
+        std::string reason, readBack;
+    } cases[] = {
+        {"bad <input> & \"more\" 'quoted'", "bad <input> & \"more\" 'quoted'"},
+        {"line\r\nbreak\ttab", "line\r\nbreak\ttab"},
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"latin-1 caf\xE9, cut \xE2\x82, bell \x07", "latin-1 caf?, cut ??, bell ?"},
+        {"surrogate \xED\xA0\x80, overlong \xE0\x80\xAF, \xEF\xBF\xBE",
+         "surrogate ???, overlong ???, ???"},
+    };
+    for (const auto& c : cases) {
+        for (SoapVersion version : {SoapVersion::Soap11, SoapVersion::Soap12}) {
+            SCOPED_TRACE(c.reason + " " + std::to_string(static_cast<int>(version)));
+            std::string text = faultEnvelopeText(version, {FaultCode::Sender, c.reason, "", ""});
+            Tree root(dendrix_parser_parse_buffer(env, text.data(), text.size()), TreeDeleter{env});
+            ASSERT_TRUE(root) << text;
+            EnvelopeParts parts;
+            SoapFault problem;
+            ASSERT_TRUE(readEnvelope(env, root.get(), parts, problem)) << problem.reason;
+            EXPECT_EQ(parts.version, version);
+            ReceivedFault fault;
+            ASSERT_TRUE(readFault(env, parts.first_body_element, version, fault));
+            const bool v11 = version == SoapVersion::Soap11;
+            EXPECT_EQ(fault.code,
+                      ReceivedFault::Name(envelopeNamespace(version), v11 ? "Client" : "Sender"));
+            ASSERT_EQ(fault.reasons.size(), 1u);
+            EXPECT_EQ(fault.reasons[0].second, c.readBack);
+            EXPECT_EQ(fault.description,
+                      std::string(v11 ? "soapenv:Client" : "soapenv:Sender") + ": " + c.readBack);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The in-process server over real HTTP: dispatch, faults, WSDL, bad input and stopping.
 #include "test_support.h"
 
+#include <dendrix/dendrix.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,8 +32,9 @@ void expectEchoStillWorks() {
 std::string element(const std::string& xml, const std::string& name) {
     auto start = xml.find("<" + name + ">");
     auto end = xml.find("</" + name + ">");
-    if (start == std::string::npos || end == std::string::npos)
+    if (start == std::string::npos || end == std::string::npos) {
         return "(absent)";
+    }
     start += name.size() + 2;
     return xml.substr(start, end - start);
 }
@@ -145,6 +147,8 @@ TEST(EngineServer, FailuresBecomeFaultsOfTheRequestsVersion) {
          "soapenv:Sender", "Service NoSuchService not found"},
         {"unknown operation", "/ostrak/services/TestService/nope", kSoap11Type, soap11("<nope/>"),
          500, "soapenv:Client", "names no operation of service TestService"},
+        {"unknown operation 1.2", "/ostrak/services/TestService/nope", kSoap12Type,
+         soap12("<nope/>"), 400, "soapenv:Sender", "names no operation of service TestService"},
         {"unloadable service", "/ostrak/services/BrokenService", kSoap11Type, soap11("<anything/>"),
          500, "soapenv:Server", "undefined symbol: ostrak_test_function_nobody_defines"},
     };
@@ -166,17 +170,176 @@ TEST(EngineServer, ASkeletonsFaultDetailGoesIntoTheFault) {
         << reply.body;
 }
 
-TEST(EngineServer, ServesTheWsdlOfAServiceThatHasOne) {
-    std::ifstream file(OSTRAK_ECHO_WSDL);
-    std::stringstream wsdl;
-    wsdl << file.rdbuf();
-    RawReply reply = rawExchange(sharedServer().port(),
-                                 httpRequest("GET", "/ostrak/services/EchoService?wsdl", "", ""));
-    EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.body, wsdl.str());
-    for (const char* path : {"/ostrak/services/TestService?wsdl", "/ostrak/services/Nope?wsdl"}) {
+// The served WSDL names the address it was fetched from, as the Host header gives it after
+// the same check dispatch makes; the rest of the file is as stored.
+TEST(EngineServer, ServesTheWsdlWithTheAddressItWasFetchedFrom) {
+    auto get = [](const std::string& method, const std::string& path, const std::string& host) {
+        return rawExchange(sharedServer().port(), method + " " + path + " HTTP/1.1\r\nHost: " +
+                                                      host + "\r\nConnection: close\r\n\r\n");
+    };
+    const std::string wsdl = "/ostrak/services/EchoService?wsdl";
+    struct Case {
+        const char* host;
+        std::string address;
+    } cases[] = {
+        {"example.org:8123", "http://example.org:8123/ostrak/services/EchoService"},
+        {"[::1]:9", "http://[::1]:9/ostrak/services/EchoService"},
+        {"h/x?", "http://localhost/ostrak/services/EchoService"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        RawReply reply = get("GET", wsdl, c.host);
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        for (const char* element : {"<soap:address location=\"", "<soap12:address location=\""}) {
+            EXPECT_NE(reply.body.find(element + c.address + "\"/>"), std::string::npos)
+                << reply.body;
+        }
+        EXPECT_EQ(reply.body.find(":9090"), std::string::npos);
+        EXPECT_NE(reply.body.find("<soap:operation soapAction=\"urn:orvane:echo#echo\""),
+                  std::string::npos);
+    }
+
+    RawReply got = get("GET", wsdl, "127.0.0.1");
+    RawReply head = get("HEAD", wsdl, "127.0.0.1");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.body, "");
+    EXPECT_NE(head.head.find("Content-Length: " + std::to_string(got.body.size())),
+              std::string::npos)
+        << head.head;
+
+    struct Missing {
+        const char* path;
+        const char* says;
+    } missing[] = {
+        {"/ostrak/services/TestService?wsdl", "Service TestService has no WSDL description"},
+        {"/ostrak/services/Nope?wsdl", "Service Nope not found"},
+    };
+    for (const Missing& m : missing) {
+        SCOPED_TRACE(m.path);
+        RawReply reply = get("GET", m.path, "127.0.0.1");
+        EXPECT_EQ(reply.status, 404);
+        EXPECT_NE(reply.body.find(m.says), std::string::npos) << reply.body;
+    }
+}
+
+// mustUnderstand binds only the blocks addressed to this node: SOAP 1.1's actor "next" or
+// none, SOAP 1.2's roles "next", "ultimateReceiver" or none.
+TEST(EngineServer, MustUnderstandHoldsOnlyForBlocksAddressedToThisNode) {
+    const std::string v11 = "http://schemas.xmlsoap.org/soap/";
+    const std::string v12 = "http://www.w3.org/2003/05/soap-envelope/role/";
+    struct Case {
+        bool soap12;
+        std::string attributes;
+        bool faults;
+    } cases[] = {
+        {false, "s:mustUnderstand=\"1\"", true},
+        {false, "s:mustUnderstand=\"1\" s:actor=\"" + v11 + "actor/next\"", true},
+        {false, "s:mustUnderstand=\"1\" s:actor=\"urn:somebody:else\"", false},
+        {false, "s:mustUnderstand=\"0\"", false},
+        {true, "s:mustUnderstand=\"true\"", true},
+        {true, "s:mustUnderstand=\"1\" s:role=\"" + v12 + "next\"", true},
+        {true, "s:mustUnderstand=\"true\" s:role=\"" + v12 + "ultimateReceiver\"", true},
+        {true, "s:mustUnderstand=\"true\" s:role=\"" + v12 + "none\"", false},
+        {true, "s:mustUnderstand=\"true\" s:role=\"urn:somebody:else\"", false},
+        {true, "s:mustUnderstand=\"false\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const std::string header =
+            "<s:Header><h:trace xmlns:h=\"urn:h\" " + c.attributes + ">t</h:trace></s:Header>";
+        RawReply reply = post("/ostrak/services/EchoService", c.soap12 ? kSoap12Type : kSoap11Type,
+                              c.soap12 ? soap12(kEchoRequest, header)
+                                       : soap11(kEchoRequest, header));
+        if (!c.faults) {
+            EXPECT_EQ(reply.status, 200) << reply.body;
+            EXPECT_NE(reply.body.find("still serving"), std::string::npos) << reply.body;
+            continue;
+        }
+        EXPECT_EQ(reply.status, 500);
+        EXPECT_NE(reply.body.find("soapenv:MustUnderstand"), std::string::npos) << reply.body;
+        EXPECT_NE(reply.body.find("Header block {urn:h}trace is to be understood"),
+                  std::string::npos)
+            << reply.body;
+        EXPECT_EQ(reply.body.find("<nu:NotUnderstood xmlns:nu=\"http://www.w3.org/2003/05/"
+                                  "soap-envelope\" qname=\"q:trace\" xmlns:q=\"urn:h\"/>") !=
+                      std::string::npos,
+                  c.soap12)
+            << reply.body;
+    }
+}
+
+// A handler that understands a block makes it legal; the service sees every block.
+TEST(EngineServer, HandlersAndServicesReachTheHeaderBlocks) {
+    const std::string header = "<s:Header><h:understood xmlns:h=\"urn:h\" s:mustUnderstand=\"1\"/>"
+                               "<plain>x</plain></s:Header>";
+    for (bool v12 : {false, true}) {
+        SCOPED_TRACE(v12);
+        RawReply reply = post("/ostrak/services/TestService/describe",
+                              v12 ? kSoap12Type : kSoap11Type,
+                              v12 ? soap12("<x/>", header) : soap11("<x/>", header));
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        EXPECT_EQ(element(reply.body, "headers"), "{urn:h}understood(understood) {}plain");
+    }
+    RawReply plain = post("/ostrak/services/TestService/describe", kSoap11Type, soap11("<x/>"));
+    EXPECT_NE(plain.body.find("<headers/>"), std::string::npos) << plain.body;
+}
+
+// An envelope of another version, or of none, is a VersionMismatch that names what is read
+// here; a SOAP 1.1 envelope gets a SOAP 1.1 answer whatever its content type said.
+TEST(EngineServer, VersionMismatchListsTheSupportedEnvelopes) {
+    const std::string unknown =
+        "<s:Envelope xmlns:s=\"urn:some:future:envelope\"><s:Body>" + std::string(kEchoRequest) +
+        "</s:Body></s:Envelope>";
+    struct Case {
+        const char* what;
+        const char* type;
+        std::string body;
+        const char* answer_type;
+        const char* answer_namespace;
+    } cases[] = {
+        {"unknown envelope as SOAP 1.1", kSoap11Type, unknown, "text/xml",
+         "http://schemas.xmlsoap.org/soap/envelope/"},
+        {"unknown envelope as SOAP 1.2", kSoap12Type, unknown, "application/soap+xml",
+         "http://www.w3.org/2003/05/soap-envelope"},
+        {"SOAP 1.1 envelope as SOAP 1.2", kSoap12Type, soap11(kEchoRequest), "text/xml",
+         "http://schemas.xmlsoap.org/soap/envelope/"},
+        {"SOAP 1.2 envelope as SOAP 1.1", kSoap11Type, soap12(kEchoRequest), "text/xml",
+         "http://schemas.xmlsoap.org/soap/envelope/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawReply reply = post("/ostrak/services/EchoService", c.type, c.body);
+        EXPECT_EQ(reply.status, 500);
+        EXPECT_NE(reply.head.find(std::string("Content-Type: ") + c.answer_type),
+                  std::string::npos)
+            << reply.head;
+        EXPECT_NE(reply.body.find(std::string("<soapenv:Envelope xmlns:soapenv=\"") +
+                                  c.answer_namespace + "\"><soapenv:Header><upg:Upgrade"),
+                  std::string::npos)
+            << reply.body;
+        EXPECT_NE(reply.body.find("soapenv:VersionMismatch"), std::string::npos);
+        EXPECT_NE(reply.body.find("<upg:SupportedEnvelope qname=\"upg:Envelope\"/>"
+                                  "<upg:SupportedEnvelope qname=\"soap11:Envelope\""),
+                  std::string::npos)
+            << reply.body;
+    }
+}
+
+// Text from the request that goes into a fault (here the path, with bytes that are not
+// UTF-8) still makes a well-formed message.
+TEST(EngineServer, FaultsStayWellFormedWhateverTheRequestHeld) {
+    Env env;
+    for (const char* path :
+         {"/ostrak/services/Echo%FF%FEService", "/ostrak/services/%01%02/x", "/ostrak/services/"
+                                                                             "%ED%A0%80"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(rawExchange(sharedServer().port(), httpRequest("GET", path, "", "")).status, 404);
+        RawReply reply = post(path, kSoap11Type, soap11(kEchoRequest));
+        EXPECT_EQ(reply.status, 404);
+        dendrix_node_t* parsed =
+            dendrix_parser_parse_buffer(env, reply.body.data(), reply.body.size());
+        EXPECT_NE(parsed, nullptr) << reply.body << "\n" << env.errorMessage();
+        EXPECT_NE(reply.body.find("soapenv:Client"), std::string::npos) << reply.body;
+        dendrix_node_free_tree(env, parsed);
     }
 }
 
@@ -203,7 +366,7 @@ TEST(EngineServer, RefusesBadInputAndKeepsServing) {
          httpRequest("POST", echo, kSoap12Type,
                      "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY big \"boom\">]>" +
                          soap12("<e:echo xmlns:e=\"urn:orvane:echo\">&big;</e:echo>")),
-         500, "document type declaration"},
+         400, "document type declaration"},
         {"root not an Envelope",
          httpRequest("POST", echo, kSoap11Type, "<Envelope><Body/></Envelope>"), 500,
          "not a SOAP 1.1 or SOAP 1.2 Envelope"},
@@ -212,6 +375,19 @@ TEST(EngineServer, RefusesBadInputAndKeepsServing) {
                      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"/>"),
          500, "has no Body"},
         {"empty Body", httpRequest("POST", echo, kSoap11Type, soap11("")), 500, "Body is empty"},
+        {"two Bodies",
+         httpRequest("POST", echo, kSoap11Type,
+                     soap11(kEchoRequest).insert(soap11(kEchoRequest).size() - 13,
+                                                 "<s:Body>" + std::string(kEchoRequest) +
+                                                     "</s:Body>")),
+         500, "more than one Body"},
+        {"element after the Body in SOAP 1.2",
+         httpRequest("POST", echo, kSoap12Type,
+                     soap12(kEchoRequest).insert(soap12(kEchoRequest).size() - 13, "<after/>")),
+         400, "element after its Body"},
+        {"Body with two elements",
+         httpRequest("POST", echo, kSoap11Type, soap11(std::string(kEchoRequest) + kEchoRequest)),
+         500, "more than one element"},
         {"Body of the wrong version",
          httpRequest("POST", echo, kSoap11Type,
                      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
@@ -240,8 +416,9 @@ TEST(EngineServer, RefusesBadInputAndKeepsServing) {
              "chunked\r\nConnection: close\r\n\r\n" +
              [&] {
                  std::string chunks;
-                 for (size_t sent = 0; sent <= TestServer::kMaxRequestBytes; sent += 65536)
+                 for (size_t sent = 0; sent <= TestServer::kMaxRequestBytes; sent += 65536) {
                      chunks += "10000\r\n" + std::string(65536, 'x') + "\r\n";
+                 }
                  return chunks + "0\r\n\r\n";
              }(),
          413, "too large"},
@@ -251,8 +428,9 @@ TEST(EngineServer, RefusesBadInputAndKeepsServing) {
              "chunked\r\nConnection: close\r\n\r\n" +
              [&] {
                  std::string chunks;
-                 for (size_t sent = 0; sent <= 3 * TestServer::kMaxRequestBytes; sent += 65536)
+                 for (size_t sent = 0; sent <= 3 * TestServer::kMaxRequestBytes; sent += 65536) {
                      chunks += "10000\r\n" + std::string(65536, 'x') + "\r\n";
+                 }
                  return chunks + "0\r\n\r\n";
              }(),
          0, ""},
@@ -317,15 +495,17 @@ TEST(EngineServer, OneThreadServesOneRequestAtATime) {
     auto started = std::chrono::steady_clock::now();
     std::vector<std::thread> callers;
     std::vector<int> statuses(2);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         callers.emplace_back([&, i] {
             statuses[i] =
                 rawExchange(server.port(), httpRequest("POST", "/ostrak/services/TestService/sleep",
                                                        kSoap11Type, soap11("<sleep>300</sleep>")))
                     .status;
         });
-    for (auto& caller : callers)
+    }
+    for (auto& caller : callers) {
         caller.join();
+    }
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(600));
     EXPECT_EQ(statuses, (std::vector<int>{200, 200}));
 }

@@ -31,27 +31,31 @@ int connectLoopback(unsigned port) {
 RawReply rawExchange(unsigned port, const std::string& bytes) {
     RawReply reply;
     int fd = connectLoopback(port);
-    if (fd < 0)
+    if (fd < 0) {
         return reply;
+    }
     size_t sent = 0;
     while (sent < bytes.size()) {
         ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
+        if (n <= 0) {
             break; // the server may refuse before reading everything
+        }
         sent += static_cast<size_t>(n);
     }
     std::string all;
     char buffer[8192];
     for (;;) {
         ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
+        if (n <= 0) {
             break;
+        }
         all.append(buffer, static_cast<size_t>(n));
     }
     close(fd);
     auto end_of_head = all.find("\r\n\r\n");
-    if (all.compare(0, 5, "HTTP/") != 0 || end_of_head == std::string::npos)
+    if (all.compare(0, 5, "HTTP/") != 0 || end_of_head == std::string::npos) {
         return reply;
+    }
     reply.status = std::atoi(all.c_str() + all.find(' ') + 1);
     reply.head = all.substr(0, end_of_head);
     reply.body = all.substr(end_of_head + 4);
@@ -62,8 +66,9 @@ std::string httpRequest(const std::string& method, const std::string& path,
                         const std::string& content_type, const std::string& body,
                         const std::string& extra_headers) {
     std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    if (!content_type.empty())
+    if (!content_type.empty()) {
         request += "Content-Type: " + content_type + "\r\n";
+    }
     request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     request += extra_headers + "Connection: close\r\n\r\n" + body;
     return request;
@@ -118,8 +123,9 @@ TestServer::TestServer(unsigned threads)
     options.max_request_bytes = kMaxRequestBytes;
     options.idle_timeout_seconds = kIdleTimeoutSeconds;
     server_ = ostrak_http_server_create(env_, OSTRAK_TEST_REPOSITORY, &options);
-    if (server_ != nullptr && ostrak_http_server_start(env_, server_) == OSTRAK_SUCCESS)
+    if (server_ != nullptr && ostrak_http_server_start(env_, server_) == OSTRAK_SUCCESS) {
         port_ = ostrak_http_server_get_port(env_, server_);
+    }
 }
 
 TestServer::~TestServer() {

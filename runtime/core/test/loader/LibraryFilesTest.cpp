@@ -165,12 +165,13 @@ TEST_F(FilesTest, WithoutSubdirectoriesAndByExactName) {
     EXPECT_EQ("Orvane.config", config[0].getFileName());
 }
 
-TEST_F(FilesTest, UnreadableDirectoryYieldsNothingAndALineOnStandardOutput) {
+TEST_F(FilesTest, UnreadableDirectoryYieldsNothingAndALogLineWithTheReason) {
     const std::string missing = (root / "missing").string();
-    testing::internal::CaptureStdout();
+    CapturedLog log(0);
     Files files(missing, "*", true);
-    EXPECT_EQ("Unable to set current directory to: " + missing + "\n",
-              testing::internal::GetCapturedStdout());
+    EXPECT_EQ(std::vector<std::string>{"Directory cannot be read: " + missing +
+                                       ": No such file or directory"},
+              log.messagesAt(0));
     EXPECT_EQ(0u, files.size());
     try {
         files[0];

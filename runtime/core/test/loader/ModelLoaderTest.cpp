@@ -181,6 +181,10 @@ TEST_F(ApplicationTest, PropertiesTakeTheComponentValuesOverTheDefaults) {
     EXPECT_FALSE(properties->isSet("precision"));
     EXPECT_EQ(2, properties->getInteger("precision"));
     EXPECT_STREQ("Long", properties->getType().getProperty("limit").getType().getName());
+    // Content that is only white space is no default.
+    EXPECT_FALSE(properties->isSet("retries"));
+    EXPECT_EQ(0, properties->getInteger("retries"));
+    EXPECT_STREQ("", properties->getCString("note"));
     EXPECT_TRUE(startsWithAny(log->messagesAt(0),
                               "ModelLoader::addComponent: Property without name skipped in: "));
     EXPECT_TRUE(startsWithAny(log->messagesAt(0),
@@ -300,6 +304,14 @@ TEST_F(LoaderTest, EachConfigurationErrorEndsTheLoad) {
         {"no_component_type", "Implementation type not supported: " + testImplementationKey, ""},
         {"composite_not_found", "Composite not found: Missing", ""},
         {"undefined_reference", "Undefined reference: nope", ""},
+        {"duplicate_component",
+         "Duplicate component name: Worker in " +
+             canonical(testData("errors/duplicate_component")) + "/e.composite",
+         ""},
+        {"duplicate_top",
+         "Duplicate component name: Worker in " + canonical(testData("errors/duplicate_top")) +
+             "/b.composite and " + canonical(testData("errors/duplicate_top")) + "/a.composite",
+         ""},
         {"no_interface", "No interface for: Bare", ""},
         {"no_service_binding", "No binding for compositeService: Exposed", ""},
         {"no_reference_binding", "No binding for compositeReference: Outside", ""},
@@ -320,6 +332,84 @@ TEST_F(LoaderTest, EachConfigurationErrorEndsTheLoad) {
         EXPECT_EQ(c.message, message);
         if (!c.logged.empty()) {
             EXPECT_TRUE(contains(log.messagesAt(0), c.logged));
+        }
+        SCARuntime::releaseInstance();
+    }
+}
+
+TEST_F(LoaderTest, PropertiesOfTheApplicationsTypesAndManyValuedDataObjects) {
+    Composite* system = loadSystem(testData("typed"));
+    ASSERT_EQ(1u, system->getIncludes().size());
+    Component* shipper = system->getIncludes()[0]->findComponent("Shipper");
+    ASSERT_NE(nullptr, shipper);
+    commonj::sdo::DataObjectPtr properties = shipper->getProperties();
+
+    commonj::sdo::DataObjectPtr home = properties->getDataObject("home");
+    ASSERT_TRUE(home);
+    EXPECT_STREQ("urn:app", home->getType().getURI());
+    EXPECT_STREQ("Address", home->getType().getName());
+    EXPECT_STREQ("Main Street", home->getCString("street"));
+    EXPECT_STREQ("Springfield", home->getCString("city"));
+
+    commonj::sdo::DataObjectList& stops = properties->getList("stops");
+    ASSERT_EQ(2u, stops.size());
+    EXPECT_STREQ("First Street", stops.getDataObject(0)->getCString("street"));
+    EXPECT_STREQ("Second Street", stops.getDataObject(1)->getCString("street"));
+    EXPECT_FALSE(stops.getDataObject(1)->isSet("city"));
+
+    EXPECT_EQ(2u, properties->getList("notes").size());
+}
+
+TEST_F(LoaderTest, ErrorsPointAtTheCause) {
+    auto dir = [](const char* name) { return canonical(testData(std::string("causes/") + name)); };
+    struct Case {
+        const char* directory;
+        const char* component;
+        std::string logged;  // the start of a level-0 line, if any
+        std::string message; // of the exception getDefaultComponent throws; empty: none
+    } cases[] = {
+        {"broken_composite", "Worker",
+         "ModelLoader::loadCompositeFile: Unable to load file: " + dir("broken_composite") +
+             "/broken.composite: line 4: Opening and ending tag mismatch",
+         "Component 'Worker' not found: no composite was loaded from the system root " +
+             testData("causes/broken_composite")},
+        {"broken_type", "Worker",
+         "ModelLoader::addComponent: Unable to load file: " + dir("broken_type") +
+             "/Worker.componentType: line ",
+         ""},
+        {"broken_schema", "Worker",
+         "ModelLoader::loadXMLSchema: Unable to load file: " + dir("broken_schema") +
+             "/broken.xsd: ",
+         ""},
+        {"empty", "Worker",
+         "ModelLoader::load: No composite file found in the system root " +
+             testData("causes/empty"),
+         "Component 'Worker' not found: no composite was loaded from the system root " +
+             testData("causes/empty")},
+        {"two", "Nope", "", "Component 'Nope' not found: the system root's composites are A, B"},
+        {"unknown_binding", "Worker", "",
+         "No binding for compositeService: Exposed: no installed extension declares the binding "
+         "<binding.nowhere> of its file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        CapturedLog log(0);
+        environment.set("ORVANE_SCACPP", installRoot());
+        environment.set("ORVANE_SCACPP_ROOT", testData(std::string("causes/") + c.directory));
+        environment.set("ORVANE_SCACPP_COMPONENT", c.component);
+        std::string message;
+        {
+            ModelAllocations allocations;
+            try {
+                SCARuntime::getInstance()->getDefaultComponent();
+            } catch (const SystemConfigurationException& e) {
+                message = e.getMessageText();
+            }
+        }
+        EXPECT_EQ(c.message, message);
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(startsWithAny(log.messagesAt(0), c.logged))
+                << ::testing::PrintToString(log.messagesAt(0));
         }
         SCARuntime::releaseInstance();
     }
@@ -388,8 +478,8 @@ TEST_F(LoaderTest, UnreadableAndUnnamedFilesAreSkippedAndTheRestLoads) {
     Composite* system = loadSystem(testData("errors/skipped"));
     const std::string dir = canonical(testData("errors/skipped"));
     const std::vector<std::string> errors = log.messagesAt(0);
-    EXPECT_TRUE(contains(errors, "ModelLoader::loadCompositeFile: Unable to load file: " + dir +
-                                     "/a-broken.composite"));
+    EXPECT_TRUE(startsWithAny(errors, "ModelLoader::loadCompositeFile: Unable to load file: " +
+                                          dir + "/a-broken.composite: line "));
     EXPECT_TRUE(
         contains(errors, "ModelLoader::mapCompositePass1: Composite without name skipped: " + dir +
                              "/b-nameless.composite"));

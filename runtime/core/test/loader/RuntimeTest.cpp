@@ -139,12 +139,12 @@ TEST_F(SCARuntimeTest, DefaultComponentNameFallbacksAndErrors) {
     EXPECT_EQ("ORVANE_SCACPP_COMPONENT environment variable not set",
               configurationError([runtime] { runtime->getDefaultComponent(); }));
     environment.set("ORVANE_SCACPP_DEFAULT_COMPONENT", "Second");
-    EXPECT_EQ("Component 'Second' not found",
-              configurationError([runtime] { runtime->getDefaultComponent(); }));
+    const std::string notFound =
+        "Component 'Second' not found: no composite was loaded from the system root /nowhere";
+    EXPECT_EQ(notFound, configurationError([runtime] { runtime->getDefaultComponent(); }));
     // The name found is kept as the setting; asking again fails the same way.
     environment.set("ORVANE_SCACPP_COMPONENT", "First");
-    EXPECT_EQ("Component 'Second' not found",
-              configurationError([runtime] { runtime->getDefaultComponent(); }));
+    EXPECT_EQ(notFound, configurationError([runtime] { runtime->getDefaultComponent(); }));
 }
 
 TEST_F(SCARuntimeTest, DefaultComponentIsFoundInTheLoadedApplication) {
@@ -155,6 +155,21 @@ TEST_F(SCARuntimeTest, DefaultComponentIsFoundInTheLoadedApplication) {
     EXPECT_EQ("CalcComponent", component->getName());
     EXPECT_EQ(component, system->findComponent("CalcComponent"));
     EXPECT_EQ(component, SCARuntime::getInstance()->getDefaultComponent());
+}
+
+TEST_F(SCARuntimeTest, AFailedLoadIsReportedAgainByEveryLaterCall) {
+    environment.set("ORVANE_SCACPP", installRoot());
+    environment.set("ORVANE_SCACPP_ROOT", testData("errors/undefined_reference"));
+    environment.set("ORVANE_SCACPP_COMPONENT", "E");
+    SCARuntime* runtime = SCARuntime::getInstance();
+    ModelAllocations allocations;
+    for (int call = 0; call < 3; ++call) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ("Undefined reference: nope",
+                  configurationError([runtime] { runtime->getDefaultComponent(); }));
+        EXPECT_EQ("Undefined reference: nope",
+                  configurationError([runtime] { runtime->getSystem(); }));
+    }
 }
 
 TEST_F(SCARuntimeTest, ExtensionsAreLoadedOnceFromTheInstallationTree) {
@@ -172,6 +187,8 @@ TEST_F(SCARuntimeTest, ExtensionsAreLoadedOnceFromTheInstallationTree) {
                                  "Unable to load library: " +
                                  bad + ": "))
         << errors[0];
+    // The loader's reason does not name the file a second time.
+    EXPECT_EQ(errors[0].find(bad), errors[0].rfind(bad)) << errors[0];
     EXPECT_EQ("SCARuntime::loadExtensions failed to load extension library: "
               "liborvane_test_throwing.so: SystemConfigurationException: "
               "test extension refused to start",
@@ -198,13 +215,19 @@ TEST_F(SCARuntimeTest, ExtensionsAreLoadedOnceFromTheInstallationTree) {
     EXPECT_EQ(implementation, runtime->getImplementationExtension(testImplementationKey));
 }
 
-TEST_F(SCARuntimeTest, MissingExtensionsDirectoryIsReportedOnStandardOutput) {
-    environment.set("ORVANE_SCACPP", bareInstallRoot());
+TEST_F(SCARuntimeTest, InstallationErrorsNameTheVariableAndTheFile) {
+    environment.set("ORVANE_SCACPP", testData("app"));
     environment.set("ORVANE_SCACPP_ROOT", "/nowhere");
-    testing::internal::CaptureStdout();
+    EXPECT_EQ("ORVANE_SCACPP does not name an Orvane installation: " + testData("app") +
+                  "/xsd/sca.xsd not found",
+              configurationError([] { SCARuntime::getInstance(); }));
+
+    environment.set("ORVANE_SCACPP", bareInstallRoot());
+    CapturedLog log(0);
     SCARuntime* runtime = SCARuntime::getInstance();
-    EXPECT_EQ("Unable to set current directory to: " + bareInstallRoot() + "/extensions\n",
-              testing::internal::GetCapturedStdout());
+    EXPECT_EQ(std::vector<std::string>{"Directory cannot be read: " + bareInstallRoot() +
+                                       "/extensions: No such file or directory"},
+              log.messagesAt(0));
     EXPECT_EQ(nullptr, runtime->getImplementationExtension(testImplementationKey));
 }
 
@@ -222,7 +245,8 @@ TEST_F(SCARuntimeTest, FacadeHandsItsSettingsOverAtStartOnly) {
     host.start();
     EXPECT_TRUE(contains(log.messagesAt(3), "SCARuntime::setSystemRoot - set to /apps/calc"));
     EXPECT_TRUE(contains(log.messagesAt(3), "SCARuntime::setDefaultComponentName - set to Calc"));
-    EXPECT_EQ("Component 'Calc' not found",
+    EXPECT_EQ("Component 'Calc' not found: no composite was loaded from the system root "
+              "/apps/calc",
               configurationError([] { SCARuntime::getInstance()->getDefaultComponent(); }));
     EXPECT_EQ("/apps/calc", loggedValue(log, "configuration root: "));
     EXPECT_EQ("/from/env", loggedValue(log, "configuration path: "));
@@ -242,11 +266,14 @@ TEST_F(SCARuntimeTest, StopThenStartBuildsAFreshRuntimeFromTheNewSettings) {
     OrvaneRuntime second("Other", "/nowhere", "");
     second.start();
     // The extension libraries were loaded again (their failures are reported again).
-    EXPECT_EQ(2u, log.messagesAt(0).size());
+    const std::vector<std::string> errors = log.messagesAt(0);
+    EXPECT_EQ(2, std::count_if(errors.begin(), errors.end(), [](const std::string& line) {
+                  return line.rfind("SCARuntime::loadExtensions failed", 0) == 0;
+              }));
     model::Composite* system = SCARuntime::getInstance()->getSystem();
     EXPECT_EQ(nullptr, system->findComponent("CalcComponent"));
     EXPECT_EQ("/nowhere", loggedValue(log, "configuration root: "));
-    EXPECT_EQ("Component 'Other' not found",
+    EXPECT_EQ("Component 'Other' not found: no composite was loaded from the system root /nowhere",
               configurationError([] { SCARuntime::getInstance()->getDefaultComponent(); }));
 }
 

@@ -134,6 +134,9 @@ TEST_F(WSDLTest, FindsOperationsThroughServicePortAndBinding) {
          WSDLOperation::SOAP11},
         {"Soap12", "balance", "urn:balance12", "http://localhost:8080/ledger12", true, false,
          WSDLOperation::SOAP12},
+        // Neither the binding nor its operation names a style: document.
+        {"Plain", "balance", "urn:plain", "http://localhost:8080/ledger-plain", true, false,
+         WSDLOperation::SOAP11},
         // No binding operation of that name: the starting values.
         {"Soap", "statement", "", "http://localhost:8080/ledger", true, false,
          WSDLOperation::SOAP11},

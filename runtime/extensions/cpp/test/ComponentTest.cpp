@@ -181,6 +181,8 @@ TEST_F(ComponentTest, EveryParameterCodeReachesTheDeclaredType) {
         {"nextChar", [&](Operation& op) { op.addParameter(&charValue); }, "13:b"},
         {"nextChar", [&](Operation& op) { op.addParameter(&string); }, ""},
         {"echoCString", [&](Operation& op) { op.addParameter(&string); }, "12:right"},
+        // One character reaches a const char* parameter as a terminated string.
+        {"echoCString", [&](Operation& op) { op.addParameter(&charValue); }, "12:a"},
         {"joinStrings",
          [&](Operation& op) {
              op.addParameter(&cstring);
@@ -408,11 +410,30 @@ TEST_F(ComponentTest, ServiceProxyCallsThroughTheWrapper) {
     EXPECT_EQ(typed->nextChar('x'), 'y');
     EXPECT_FALSE(typed->negate(true));
     EXPECT_STREQ(typed->echoCString("text"), "text");
+    EXPECT_EQ(typed->upperCString(nullptr), nullptr);
     EXPECT_EQ(typed->joinStrings("a", "b"), "ab");
     EXPECT_EQ(typed->third(3.0L), 1.0L);
     EXPECT_EQ(typed->currentComponent(), "Kinds");
     EXPECT_THROW(typed->fail("no"), osoa::sca::ServiceRuntimeException);
     EXPECT_EQ(kinds->service()->getBinding()->getType(), cppImplementationBindingKey());
+}
+
+TEST_F(ComponentTest, TextResultsLastUntilTheSameOperationIsCalledAgainThroughTheSameProxy) {
+    auto kinds = kindsComponent("Kinds");
+    CPPServiceProxy proxy(kinds->service());
+    CPPServiceProxy other(kinds->service());
+    auto* first = static_cast<Kinds*>(proxy.getProxy());
+    auto* second = static_cast<Kinds*>(other.getProxy());
+    // As in printf("%s %s %s", ...): every result is still read after all calls were made.
+    const char* echoed = first->echoCString("one");
+    const char* upper = first->upperCString("two");
+    const char* elsewhere = second->echoCString("three");
+    EXPECT_STREQ(echoed, "one");
+    EXPECT_STREQ(upper, "TWO");
+    EXPECT_STREQ(elsewhere, "three");
+    EXPECT_STREQ(first->echoCString("four"), "four");
+    EXPECT_STREQ(upper, "TWO");
+    EXPECT_STREQ(elsewhere, "three");
 }
 
 TEST_F(ComponentTest, CallsFromSeveralThreadsAtOnce) {

@@ -187,7 +187,8 @@ int HttpServer::onRequest(void* connection_ptr, const char* url, const char* met
         request.host = header(connection, MHD_HTTP_HEADER_HOST);
         request.content_type = header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
         request.soap_action = unquote(header(connection, "SOAPAction", &request.has_soap_action));
-        bool get_wsdl = request.method == "GET" && request.wsdl_query;
+        bool get_wsdl =
+            (request.method == "GET" || request.method == "HEAD") && request.wsdl_query;
         if (request.method != "POST" && !get_wsdl) {
             HttpResponse reply =
                 plainResponse(405, "Method not allowed: use POST, or GET with ?wsdl");

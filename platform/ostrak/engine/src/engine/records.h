@@ -9,6 +9,7 @@
 #include <ostrak/ostrak_module.h>
 #include <ostrak/ostrak_msg_ctx.h>
 #include <ostrak/ostrak_op.h>
+#include <ostrak/ostrak_qname.h>
 #include <ostrak/ostrak_options.h>
 #include <ostrak/ostrak_svc.h>
 #include <ostrak/ostrak_svc_skeleton.h>
@@ -65,6 +66,8 @@ struct ostrak_msg_ctx {
     std::string action;
     bool has_action = false;
     dendrix_node_t* body_first_element = nullptr;
+    dendrix_node_t* soap_header = nullptr;
+    std::vector<const dendrix_node_t*> understood_headers;
     ostrak_msg_ctx_find_svc_func_t find_svc = nullptr;
     ostrak_msg_ctx_find_op_func_t find_op = nullptr;
 };
@@ -74,6 +77,21 @@ struct ostrak_options {
     int soap_version = OSTRAK_SOAP_VERSION_11;
     std::string action;
     long timeout_ms = OSTRAK_OPTIONS_DEFAULT_TIMEOUT_MS;
+};
+
+// A fault the client received; its qualified names are owned, the detail is borrowed from
+// the response tree the client keeps beside it.
+struct ostrak_soap_fault {
+    struct QNameDeleter {
+        void operator()(ostrak_qname_t* qname) const { ostrak_qname_free(nullptr, qname); }
+    };
+    using QName = std::unique_ptr<ostrak_qname_t, QNameDeleter>;
+
+    int soap_version = OSTRAK_SOAP_VERSION_11;
+    QName code;
+    std::vector<QName> subcodes;
+    std::vector<std::pair<std::string, std::string>> reasons; // xml:lang, text
+    dendrix_node_t* detail = nullptr;
 };
 
 namespace ostrak {

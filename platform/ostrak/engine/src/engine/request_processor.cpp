@@ -10,39 +10,22 @@
 #include <dendrix/dendrix_node.h>
 #include <dendrix/dendrix_parser.h>
 #include <ostrak/ostrak_log.h>
+#include <ostrak/ostrak_string.h>
 #include <ostrak/ostrak_url.h>
 
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace ostrak {
 namespace {
 
-HttpResponse faultReply(SoapVersion version, FaultCode code, const std::string& reason,
-                        unsigned status = 500, const std::string& detail_xml = "") {
-    HttpResponse reply;
-    reply.status = status;
-    reply.content_type = soapContentType(version);
-    reply.body = faultEnvelopeText(version, SoapFault{code, reason, detail_xml});
-    return reply;
-}
-
-// The fault detail a skeleton's on_fault entry gives for a failed request, serialised.
-std::string faultDetail(const ostrak_env_t* env, ostrak_svc_skeleton_t* skeleton,
-                        dendrix_node_t* request) {
-    if (skeleton->ops->on_fault == nullptr) {
-        return "";
-    }
-    Tree detail(skeleton->ops->on_fault(skeleton, env, request), TreeDeleter{env});
-    if (!detail) {
-        return "";
-    }
-    dendrix_node_detach(env, detail.get());
-    EnvString text(dendrix_node_to_string(env, detail.get()), EnvStringDeleter{env});
-    return text ? text.get() : "";
-}
+const char* const kWsdlNamespace = "http://schemas.xmlsoap.org/wsdl/";
+const char* const kWsdlSoap11Namespace = "http://schemas.xmlsoap.org/wsdl/soap/";
+const char* const kWsdlSoap12Namespace = "http://schemas.xmlsoap.org/wsdl/soap12/";
 
 bool underServicesPath(const std::string& path) {
     return path.compare(0, sizeof OSTRAK_SERVICES_PATH - 1, OSTRAK_SERVICES_PATH) == 0;
@@ -75,31 +58,312 @@ std::string errorText(const ostrak_env_t* env) {
     return ostrak_error_get_message(ostrak_env_get_error(env));
 }
 
+bool isElementNamed(const ostrak_env_t* env, dendrix_node_t* node, const char* uri,
+                    const char* name) {
+    dendrix_element_t* element = dendrix_node_get_element(env, node);
+    return element != nullptr &&
+           ostrak_strcmp(dendrix_element_get_namespace_uri(env, element), uri) == 0 &&
+           ostrak_strcmp(dendrix_element_get_localname(env, element), name) == 0;
+}
+
+// Points every SOAP 1.1 and SOAP 1.2 port address of the WSDL document's services at
+// address. False when the text is no WSDL document dendrix can read or write.
+bool wsdlWithAddress(const ostrak_env_t* env, const std::string& text, const std::string& address,
+                     std::string& out) {
+    Tree root(dendrix_parser_parse_buffer(env, text.data(), text.size()), TreeDeleter{env});
+    if (!root || !isElementNamed(env, root.get(), kWsdlNamespace, "definitions")) {
+        return false;
+    }
+    auto elementChildren = [&](dendrix_node_t* parent, auto visit) {
+        for (dendrix_node_t* child = dendrix_node_get_first_element_child(env, parent);
+             child != nullptr; child = dendrix_node_get_next_element_sibling(env, child)) {
+            visit(child);
+        }
+    };
+    bool complete = true;
+    elementChildren(root.get(), [&](dendrix_node_t* service) {
+        if (!isElementNamed(env, service, kWsdlNamespace, "service")) {
+            return;
+        }
+        elementChildren(service, [&](dendrix_node_t* port) {
+            if (!isElementNamed(env, port, kWsdlNamespace, "port")) {
+                return;
+            }
+            elementChildren(port, [&](dendrix_node_t* extension) {
+                if (isElementNamed(env, extension, kWsdlSoap11Namespace, "address") ||
+                    isElementNamed(env, extension, kWsdlSoap12Namespace, "address")) {
+                    complete = complete && dendrix_element_add_attribute(
+                                               env, dendrix_node_get_element(env, extension),
+                                               "location", nullptr,
+                                               address.c_str()) == OSTRAK_SUCCESS;
+                }
+            });
+        });
+    });
+    EnvString written(complete ? dendrix_node_to_string(env, root.get()) : nullptr,
+                      EnvStringDeleter{env});
+    if (!written) {
+        return false;
+    }
+    out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += written.get();
+    out += "\n";
+    return true;
+}
+
+// One SOAP request on its way through the server. Each step either lets the request go on
+// or gives the reply that ends it (a fault, mostly).
+class SoapExchange {
+public:
+    SoapExchange(const ostrak_env_t* env, ostrak_conf_t* conf, const HttpRequest& request)
+        : env_(env), conf_(conf), request_(request), root_(nullptr, TreeDeleter{env}),
+          msg_ctx_(nullptr, MsgCtxDeleter{env}) {}
+
+    HttpResponse run() {
+        std::optional<HttpResponse> refused = readTransport();
+        refused = refused ? refused : readMessage();
+        refused = refused ? refused : prepareContext();
+        refused = refused ? refused : runHandlers();
+        refused = refused ? refused : checkHeadersUnderstood();
+        return refused ? *refused : invokeService();
+    }
+
+private:
+    // The SOAP version and action from the HTTP headers, the names from the path.
+    std::optional<HttpResponse> readTransport() {
+        bool has_action = false;
+        if (!parseSoapContentType(request_.content_type, version_, action_, has_action)) {
+            return plainResponse(415, "Unsupported media type '" + request_.content_type +
+                                          "': SOAP 1.1 is sent as text/xml, SOAP 1.2 as "
+                                          "application/soap+xml");
+        }
+        if (version_ == SoapVersion::Soap11) {
+            action_ = request_.soap_action;
+            has_action = request_.has_soap_action;
+        }
+        has_action_ = has_action && !action_.empty();
+        if (!serviceAndOperation(env_, request_.path.c_str(), service_name_, operation_name_)) {
+            return fault(FaultCode::Sender, errorText(env_), 404);
+        }
+        return std::nullopt;
+    }
+
+    // The body parsed and read as an envelope of the content type's version with one element
+    // in its Body.
+    std::optional<HttpResponse> readMessage() {
+        root_.reset(
+            dendrix_parser_parse_buffer(env_, request_.body.data(), request_.body.size()));
+        if (!root_) {
+            std::string why = ostrak_error_get_number(ostrak_env_get_error(env_)) ==
+                                      OSTRAK_ERROR_XML_DTD_NOT_ALLOWED
+                                  ? "A SOAP message must not carry a document type declaration"
+                                  : "The message is not well-formed XML: " + errorText(env_);
+            return fault(FaultCode::Sender, why);
+        }
+        SoapFault problem;
+        if (!readEnvelope(env_, root_.get(), envelope_, problem)) {
+            return problem.code == FaultCode::VersionMismatch ? versionMismatch(problem.reason)
+                                                              : fault(problem.code, problem.reason);
+        }
+        if (envelope_.version != version_) {
+            // A SOAP 1.1 envelope is answered in SOAP 1.1, whatever its content type said.
+            if (envelope_.version == SoapVersion::Soap11) {
+                version_ = SoapVersion::Soap11;
+            }
+            return versionMismatch("The Envelope's namespace does not match the content type");
+        }
+        if (envelope_.first_body_element == nullptr) {
+            return fault(FaultCode::Sender, "The SOAP Body is empty");
+        }
+        if (envelope_.second_body_element != nullptr) {
+            return fault(FaultCode::Sender,
+                         "The SOAP Body holds more than one element; a service takes one");
+        }
+        return std::nullopt;
+    }
+
+    std::optional<HttpResponse> prepareContext() {
+        msg_ctx_.reset(ostrak_msg_ctx_create(env_, conf_));
+        if (!msg_ctx_) {
+            return fault(FaultCode::Receiver, "Out of memory");
+        }
+        ostrak_msg_ctx_t* ctx = msg_ctx_.get();
+        std::string address = "http://" + safeHost(request_.host) + request_.path;
+        ostrak_msg_ctx_set_to(env_, ctx, ostrak_endpoint_ref_create(env_, address.c_str()));
+        ostrak_msg_ctx_set_server_side(env_, ctx, OSTRAK_TRUE);
+        ostrak_msg_ctx_set_is_op_from_address(env_, ctx,
+                                              operation_name_.empty() ? OSTRAK_FALSE : OSTRAK_TRUE);
+        ostrak_msg_ctx_set_soap_version(env_, ctx, static_cast<int>(version_));
+        if (has_action_) {
+            ostrak_msg_ctx_set_soap_action(env_, ctx, action_.c_str());
+        }
+        ostrak_msg_ctx_set_soap_header(env_, ctx, envelope_.header);
+        ostrak_msg_ctx_set_body_first_element(env_, ctx, envelope_.first_body_element);
+        if (ostrak_svc_t* svc = ostrak_msg_ctx_find_svc(env_, ctx)) {
+            ostrak_msg_ctx_set_svc(env_, ctx, svc);
+            ostrak_msg_ctx_set_op(env_, ctx, ostrak_msg_ctx_find_op(env_, ctx, svc));
+        }
+        return std::nullopt;
+    }
+
+    // The engaged handlers in order; each may set the service and operation.
+    std::optional<HttpResponse> runHandlers() {
+        for (ostrak_handler_t* handler : conf_->handlers) {
+            ostrak_env_clear_error(env_);
+            if (handler->ops->invoke(handler, env_, msg_ctx_.get()) != OSTRAK_SUCCESS) {
+                const char* name = handler->ops->get_name != nullptr
+                                       ? handler->ops->get_name(handler, env_)
+                                       : nullptr;
+                std::string reason = "Handler " + orEmpty(name) + " failed: " + errorText(env_);
+                OSTRAK_LOG_ERROR(env_, "%s", reason.c_str());
+                return fault(FaultCode::Receiver, reason);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Header blocks for this node marked mustUnderstand that no handler understood.
+    std::optional<HttpResponse> checkHeadersUnderstood() {
+        ostrak_msg_ctx_t* ctx = msg_ctx_.get();
+        std::vector<dendrix_node_t*> blocks =
+            blocksNotUnderstood(env_, envelope_.header, version_, [&](dendrix_node_t* block) {
+                return ostrak_msg_ctx_is_header_understood(env_, ctx, block) != OSTRAK_FALSE;
+            });
+        if (blocks.empty()) {
+            return std::nullopt;
+        }
+        std::string names, header;
+        for (dendrix_node_t* block : blocks) {
+            dendrix_element_t* element = dendrix_node_get_element(env_, block);
+            std::string uri = orEmpty(dendrix_element_get_namespace_uri(env_, element));
+            std::string local = orEmpty(dendrix_element_get_localname(env_, element));
+            names += (names.empty() ? "" : ", ") + (uri.empty() ? local : "{" + uri + "}" + local);
+            if (version_ == SoapVersion::Soap12) {
+                header += notUnderstoodHeaderXml(uri, local);
+            }
+        }
+        return fault(FaultCode::MustUnderstand,
+                     (blocks.size() == 1 ? "Header block " + names + " is"
+                                         : "Header blocks " + names + " are") +
+                         " to be understood but not understood here",
+                     0, "", header);
+    }
+
+    HttpResponse invokeService() {
+        ostrak_msg_ctx_t* ctx = msg_ctx_.get();
+        ostrak_svc_t* svc = ostrak_msg_ctx_get_svc(env_, ctx);
+        if (svc == nullptr) {
+            return fault(FaultCode::Sender, "Service " + service_name_ + " not found", 404);
+        }
+        ostrak_op_t* op = ostrak_msg_ctx_get_op(env_, ctx);
+        if (op == nullptr) {
+            return fault(FaultCode::Sender,
+                         "The request names no operation of service " + svc->name);
+        }
+        if (!svc->load_error.empty()) {
+            return fault(FaultCode::Receiver,
+                         "Service " + svc->name + " is not available: " + svc->load_error);
+        }
+        ostrak_svc_skeleton_t* skeleton = svc->skeleton;
+        if (skeleton == nullptr) {
+            return fault(FaultCode::Receiver, "Service " + svc->name + " has no implementation");
+        }
+        ostrak_env_clear_error(env_);
+        Tree response(skeleton->ops->invoke(skeleton, env_, envelope_.first_body_element, ctx),
+                      TreeDeleter{env_});
+        if (!response) {
+            bool has_error =
+                ostrak_error_get_number(ostrak_env_get_error(env_)) != OSTRAK_ERROR_NONE;
+            std::string reason =
+                "Service " + svc->name + " failed in operation " +
+                orEmpty(ostrak_op_get_name(env_, op)) +
+                (has_error ? ": " + errorText(env_) : ": it returned no response");
+            return fault(FaultCode::Receiver, reason, 0, faultDetail(skeleton));
+        }
+        // The skeleton may hand back a node inside some tree: take it out so it is freed here.
+        dendrix_node_detach(env_, response.get());
+        EnvString text(dendrix_node_to_string(env_, response.get()), EnvStringDeleter{env_});
+        if (!text) {
+            return fault(FaultCode::Receiver, "The response of service " + svc->name +
+                                                  " cannot be written: " + errorText(env_));
+        }
+        HttpResponse reply;
+        reply.content_type = soapContentType(version_);
+        reply.body = envelopeText(version_, text.get());
+        return reply;
+    }
+
+    // The fault detail the skeleton's on_fault entry gives for the failed request, serialised.
+    std::string faultDetail(ostrak_svc_skeleton_t* skeleton) {
+        if (skeleton->ops->on_fault == nullptr) {
+            return "";
+        }
+        Tree detail(skeleton->ops->on_fault(skeleton, env_, envelope_.first_body_element),
+                    TreeDeleter{env_});
+        if (!detail) {
+            return "";
+        }
+        dendrix_node_detach(env_, detail.get());
+        EnvString text(dendrix_node_to_string(env_, detail.get()), EnvStringDeleter{env_});
+        return text ? text.get() : "";
+    }
+
+    HttpResponse versionMismatch(const std::string& reason) {
+        return fault(FaultCode::VersionMismatch, reason, 0, "", upgradeHeaderXml());
+    }
+
+    // A fault in the version of the request (status 0: the one of the fault's code). Every
+    // fault is logged at debug level with the path it answers.
+    HttpResponse fault(FaultCode code, const std::string& reason, unsigned status = 0,
+                       const std::string& detail_xml = "", const std::string& header_xml = "") {
+        OSTRAK_LOG_DEBUG(env_, "fault for %s: %s", request_.path.c_str(), reason.c_str());
+        HttpResponse reply;
+        reply.status = status != 0 ? status : faultHttpStatus(version_, code);
+        reply.content_type = soapContentType(version_);
+        reply.body = faultEnvelopeText(version_, SoapFault{code, reason, detail_xml, header_xml});
+        return reply;
+    }
+
+    const ostrak_env_t* env_;
+    ostrak_conf_t* conf_;
+    const HttpRequest& request_;
+    SoapVersion version_ = SoapVersion::Soap11;
+    std::string action_;
+    bool has_action_ = false;
+    std::string service_name_, operation_name_;
+    Tree root_;
+    EnvelopeParts envelope_;
+    std::unique_ptr<ostrak_msg_ctx_t, MsgCtxDeleter> msg_ctx_;
+};
+
 } // namespace
 
 HttpResponse RequestProcessor::process(const HttpRequest& request) const {
     if (!underServicesPath(request.path)) {
         return plainResponse(404, "Not found: services are served under " OSTRAK_SERVICES_PATH);
     }
-    if (request.method == "GET") {
-        return serveWsdl(request);
-    }
     std::unique_ptr<ostrak_env_t, EnvDeleter> env(ostrak_env_create_child(env_));
     if (!env) {
         return plainResponse(503, "Out of memory");
     }
-    return serveSoap(env.get(), request);
+    if (request.method == "GET" || request.method == "HEAD") {
+        return serveWsdl(env.get(), request);
+    }
+    return SoapExchange(env.get(), conf_, request).run();
 }
 
-HttpResponse RequestProcessor::serveWsdl(const HttpRequest& request) const {
-    std::unique_ptr<ostrak_env_t, EnvDeleter> env(ostrak_env_create_child(env_));
+HttpResponse RequestProcessor::serveWsdl(const ostrak_env_t* env,
+                                         const HttpRequest& request) const {
     std::string service, operation;
-    if (!env || !serviceAndOperation(env.get(), request.path.c_str(), service, operation) ||
+    if (!serviceAndOperation(env, request.path.c_str(), service, operation) ||
         !operation.empty()) {
         return plainResponse(404, "Not found");
     }
-    ostrak_svc_t* svc = ostrak_conf_get_svc(env.get(), conf_, service.c_str());
-    const char* path = ostrak_svc_get_wsdl_path(env.get(), svc);
+    ostrak_svc_t* svc = ostrak_conf_get_svc(env, conf_, service.c_str());
+    if (svc == nullptr) {
+        return plainResponse(404, "Service " + service + " not found");
+    }
+    const char* path = ostrak_svc_get_wsdl_path(env, svc);
     if (path == nullptr) {
         return plainResponse(404, "Service " + service + " has no WSDL description");
     }
@@ -107,131 +371,19 @@ HttpResponse RequestProcessor::serveWsdl(const HttpRequest& request) const {
     std::ostringstream text;
     text << file.rdbuf();
     if (!file) {
-        OSTRAK_LOG_ERROR(env.get(), "cannot read the WSDL file %s of service %s", path,
-                         service.c_str());
+        OSTRAK_LOG_ERROR(env, "cannot read the WSDL file %s of service %s", path, service.c_str());
         return plainResponse(500, "The WSDL description of " + service + " cannot be read");
     }
     HttpResponse reply;
     reply.content_type = "text/xml; charset=utf-8";
-    reply.body = text.str();
-    return reply;
-}
-
-HttpResponse RequestProcessor::serveSoap(const ostrak_env_t* env,
-                                         const HttpRequest& request) const {
-    SoapVersion version;
-    std::string action;
-    bool has_action = false;
-    if (!parseSoapContentType(request.content_type, version, action, has_action)) {
-        return plainResponse(415, "Unsupported media type '" + request.content_type +
-                                      "': SOAP 1.1 is sent as text/xml, SOAP 1.2 as "
-                                      "application/soap+xml");
+    // The ports are reached where this request reached the server.
+    const std::string address =
+        "http://" + safeHost(request.host) + OSTRAK_SERVICES_PATH + service;
+    if (!wsdlWithAddress(env, text.str(), address, reply.body)) {
+        OSTRAK_LOG_WARNING(env, "the WSDL file %s of service %s is served as it is: %s", path,
+                           service.c_str(), errorText(env).c_str());
+        reply.body = text.str();
     }
-    if (version == SoapVersion::Soap11) {
-        action = request.soap_action;
-        has_action = request.has_soap_action;
-    }
-    // Every fault is logged at debug level with the path it answers.
-    auto fault = [&](FaultCode code, const std::string& reason, unsigned status = 500,
-                     const std::string& detail_xml = "") {
-        OSTRAK_LOG_DEBUG(env, "fault for %s: %s", request.path.c_str(), reason.c_str());
-        return faultReply(version, code, reason, status, detail_xml);
-    };
-    std::string service_name, operation_name;
-    if (!serviceAndOperation(env, request.path.c_str(), service_name, operation_name)) {
-        return fault(FaultCode::Sender, errorText(env), 404);
-    }
-
-    Tree root(dendrix_parser_parse_buffer(env, request.body.data(), request.body.size()),
-              TreeDeleter{env});
-    if (!root) {
-        std::string why =
-            ostrak_error_get_number(ostrak_env_get_error(env)) == OSTRAK_ERROR_XML_DTD_NOT_ALLOWED
-                ? "A SOAP message must not carry a document type declaration"
-                : "The message is not well-formed XML: " + errorText(env);
-        return fault(FaultCode::Sender, why);
-    }
-    EnvelopeParts envelope;
-    SoapFault problem;
-    if (!readEnvelope(env, root.get(), envelope, problem)) {
-        return fault(problem.code, problem.reason);
-    }
-    if (envelope.version != version) {
-        return fault(FaultCode::VersionMismatch,
-                     "The Envelope's namespace does not match the content type");
-    }
-    if (envelope.first_body_element == nullptr) {
-        return fault(FaultCode::Sender, "The SOAP Body is empty");
-    }
-
-    std::unique_ptr<ostrak_msg_ctx_t, MsgCtxDeleter> msg_ctx(ostrak_msg_ctx_create(env, conf_),
-                                                             MsgCtxDeleter{env});
-    if (!msg_ctx) {
-        return fault(FaultCode::Receiver, "Out of memory");
-    }
-    ostrak_msg_ctx_t* ctx = msg_ctx.get();
-    std::string address = "http://" + safeHost(request.host) + request.path;
-    ostrak_msg_ctx_set_to(env, ctx, ostrak_endpoint_ref_create(env, address.c_str()));
-    ostrak_msg_ctx_set_server_side(env, ctx, OSTRAK_TRUE);
-    ostrak_msg_ctx_set_is_op_from_address(env, ctx,
-                                          operation_name.empty() ? OSTRAK_FALSE : OSTRAK_TRUE);
-    ostrak_msg_ctx_set_soap_version(env, ctx, static_cast<int>(version));
-    if (has_action && !action.empty()) {
-        ostrak_msg_ctx_set_soap_action(env, ctx, action.c_str());
-    }
-    ostrak_msg_ctx_set_body_first_element(env, ctx, envelope.first_body_element);
-
-    if (ostrak_svc_t* svc = ostrak_msg_ctx_find_svc(env, ctx)) {
-        ostrak_msg_ctx_set_svc(env, ctx, svc);
-        ostrak_msg_ctx_set_op(env, ctx, ostrak_msg_ctx_find_op(env, ctx, svc));
-    }
-    for (ostrak_handler_t* handler : conf_->handlers) {
-        ostrak_env_clear_error(env);
-        if (handler->ops->invoke(handler, env, ctx) != OSTRAK_SUCCESS) {
-            const char* name =
-                handler->ops->get_name != nullptr ? handler->ops->get_name(handler, env) : nullptr;
-            std::string reason = "Handler " + orEmpty(name) + " failed: " + errorText(env);
-            OSTRAK_LOG_ERROR(env, "%s", reason.c_str());
-            return fault(FaultCode::Receiver, reason);
-        }
-    }
-    ostrak_svc_t* svc = ostrak_msg_ctx_get_svc(env, ctx);
-    if (svc == nullptr) {
-        return fault(FaultCode::Sender, "Service " + service_name + " not found", 404);
-    }
-    ostrak_op_t* op = ostrak_msg_ctx_get_op(env, ctx);
-    if (op == nullptr) {
-        return fault(FaultCode::Sender, "The request names no operation of service " + svc->name);
-    }
-    if (!svc->load_error.empty()) {
-        return fault(FaultCode::Receiver,
-                     "Service " + svc->name + " is not available: " + svc->load_error);
-    }
-    ostrak_svc_skeleton_t* skeleton = svc->skeleton;
-    if (skeleton == nullptr) {
-        return fault(FaultCode::Receiver, "Service " + svc->name + " has no implementation");
-    }
-    ostrak_env_clear_error(env);
-    Tree response(skeleton->ops->invoke(skeleton, env, envelope.first_body_element, ctx),
-                  TreeDeleter{env});
-    if (!response) {
-        bool has_error = ostrak_error_get_number(ostrak_env_get_error(env)) != OSTRAK_ERROR_NONE;
-        std::string reason = "Service " + svc->name + " failed in operation " +
-                             orEmpty(ostrak_op_get_name(env, op)) +
-                             (has_error ? ": " + errorText(env) : ": it returned no response");
-        return fault(FaultCode::Receiver, reason, 500,
-                     faultDetail(env, skeleton, envelope.first_body_element));
-    }
-    // The skeleton may hand back a node inside some tree: take it out so it is freed here.
-    dendrix_node_detach(env, response.get());
-    EnvString text(dendrix_node_to_string(env, response.get()), EnvStringDeleter{env});
-    if (!text) {
-        return fault(FaultCode::Receiver, "The response of service " + svc->name +
-                                              " cannot be written: " + errorText(env));
-    }
-    HttpResponse reply;
-    reply.content_type = soapContentType(version);
-    reply.body = envelopeText(version, text.get());
     return reply;
 }
 

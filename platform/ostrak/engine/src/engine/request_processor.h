@@ -18,8 +18,7 @@ public:
     HttpResponse process(const HttpRequest& request) const;
 
 private:
-    HttpResponse serveWsdl(const HttpRequest& request) const;
-    HttpResponse serveSoap(const ostrak_env_t* env, const HttpRequest& request) const;
+    HttpResponse serveWsdl(const ostrak_env_t* env, const HttpRequest& request) const;
 
     const ostrak_env_t* env_;
     ostrak_conf_t* conf_;

@@ -8,6 +8,10 @@ namespace ostrak {
 
 const char* const kSoap11EnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
 const char* const kSoap12EnvelopeNamespace = "http://www.w3.org/2003/05/soap-envelope";
+const char* const kSoap11ActorNext = "http://schemas.xmlsoap.org/soap/actor/next";
+const char* const kSoap12RoleNext = "http://www.w3.org/2003/05/soap-envelope/role/next";
+const char* const kSoap12RoleUltimateReceiver =
+    "http://www.w3.org/2003/05/soap-envelope/role/ultimateReceiver";
 
 namespace {
 
@@ -98,10 +102,43 @@ std::string soapContentType(SoapVersion version, const std::string& action) {
     return type;
 }
 
+namespace {
+
+// The length of the UTF-8 character at text[i], or 0 when the bytes there are not a character
+// XML can carry (not UTF-8, an overlong form, a surrogate, U+FFFE or U+FFFF).
+size_t utf8Length(const std::string& text, size_t i) {
+    auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    const size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                        : 0;
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    const unsigned char second = byte(i + 1);
+    const bool outOfRange = (lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+                            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90) ||
+                            (lead == 0xEF && second == 0xBF && byte(i + 2) >= 0xBE);
+    return outOfRange ? 0 : length;
+}
+
+} // namespace
+
 std::string escapeXml(const std::string& text) {
+    // The rule of libxml2's serializer, which writes every other tree of the engine and the
+    // data-object mapping: a carriage return is a character reference, or a reader would turn
+    // it into a line feed. What XML 1.0 cannot carry (control characters, bytes that are not
+    // UTF-8) becomes '?', so a fault is always well-formed.
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
         case '<':
             out += "&lt;";
@@ -112,15 +149,19 @@ std::string escapeXml(const std::string& text) {
         case '&':
             out += "&amp;";
             break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
+        case '\r':
+            out += "&#13;";
             break;
         default:
-            // Control characters other than tab and line breaks cannot appear in XML 1.0.
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                const size_t length = utf8Length(text, i);
+                if (length == 0) {
+                    out += '?';
+                } else {
+                    out.append(text, i, length);
+                    i += length - 1;
+                }
+            } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
                 out += '?';
             } else {
                 out += c;
@@ -130,11 +171,16 @@ std::string escapeXml(const std::string& text) {
     return out;
 }
 
-std::string envelopeText(SoapVersion version, const std::string& body_xml) {
+std::string envelopeText(SoapVersion version, const std::string& body_xml,
+                         const std::string& header_xml) {
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope xmlns:soapenv=\"";
     text += envelopeNamespace(version);
-    text += "\"><soapenv:Body>";
+    text += "\">";
+    if (!header_xml.empty()) {
+        text += "<soapenv:Header>" + header_xml + "</soapenv:Header>";
+    }
+    text += "<soapenv:Body>";
     text += body_xml;
     text += "</soapenv:Body></soapenv:Envelope>";
     return text;
@@ -161,7 +207,51 @@ std::string faultEnvelopeText(SoapVersion version, const SoapFault& fault) {
         }
         body += "</soapenv:Fault>";
     }
-    return envelopeText(version, body);
+    return envelopeText(version, body, fault.header_xml);
+}
+
+unsigned faultHttpStatus(SoapVersion version, FaultCode code) {
+    return version == SoapVersion::Soap12 && code == FaultCode::Sender ? 400 : 500;
+}
+
+std::string upgradeHeaderXml() {
+    std::string text = "<upg:Upgrade xmlns:upg=\"";
+    text += kSoap12EnvelopeNamespace;
+    text += "\"><upg:SupportedEnvelope qname=\"upg:Envelope\"/>"
+            "<upg:SupportedEnvelope qname=\"soap11:Envelope\" xmlns:soap11=\"";
+    text += kSoap11EnvelopeNamespace;
+    text += "\"/></upg:Upgrade>";
+    return text;
+}
+
+std::string escapeXmlAttribute(const std::string& text) {
+    std::string out;
+    for (char c : escapeXml(text)) {
+        switch (c) {
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string notUnderstoodHeaderXml(const std::string& uri, const std::string& localname) {
+    std::string text = "<nu:NotUnderstood xmlns:nu=\"";
+    text += kSoap12EnvelopeNamespace;
+    if (uri.empty()) {
+        return text + "\" qname=\"" + escapeXmlAttribute(localname) + "\"/>";
+    }
+    return text + "\" qname=\"q:" + escapeXmlAttribute(localname) + "\" xmlns:q=\"" +
+           escapeXmlAttribute(uri) + "\"/>";
 }
 
 } // namespace ostrak

@@ -18,10 +18,16 @@ struct SoapFault {
     FaultCode code = FaultCode::Receiver;
     std::string reason;
     std::string detail_xml; // serialised detail element content, may be empty
+    std::string header_xml; // serialised header blocks of the fault message, may be empty
 };
 
 extern const char* const kSoap11EnvelopeNamespace;
 extern const char* const kSoap12EnvelopeNamespace;
+// The targets of header blocks that this node acts as: SOAP 1.1's actor "next", SOAP 1.2's
+// roles "next" and "ultimateReceiver" ("none" is nobody).
+extern const char* const kSoap11ActorNext;
+extern const char* const kSoap12RoleNext;
+extern const char* const kSoap12RoleUltimateReceiver;
 
 const char* envelopeNamespace(SoapVersion version);
 
@@ -38,11 +44,30 @@ std::string soapContentType(SoapVersion version, const std::string& action = "")
 // and quotes are refused.
 bool validSoapAction(const char* action);
 
+// Text as XML character data: markup characters escaped, and whatever XML 1.0 cannot carry
+// replaced (see soap.cpp), so that any text, such as a request path, can go into a message.
 std::string escapeXml(const std::string& text);
 
-// An envelope whose Body holds `body_xml` (serialised, self-contained XML).
-std::string envelopeText(SoapVersion version, const std::string& body_xml);
+// Text as an attribute value in double quotes: as escapeXml, with quotes, tabs and line feeds
+// as character references.
+std::string escapeXmlAttribute(const std::string& text);
+
+// An envelope whose Body holds `body_xml` and, when `header_xml` is not empty, a Header
+// holding it (both serialised, self-contained XML).
+std::string envelopeText(SoapVersion version, const std::string& body_xml,
+                         const std::string& header_xml = "");
 
 std::string faultEnvelopeText(SoapVersion version, const SoapFault& fault);
+
+// The HTTP status of a fault: SOAP 1.2 answers Sender faults with 400, every other fault
+// (and every SOAP 1.1 fault) with 500.
+unsigned faultHttpStatus(SoapVersion version, FaultCode code);
+
+// The SOAP 1.2 Upgrade header block listing the envelopes this engine reads, SOAP 1.2
+// first; it goes with VersionMismatch faults of either version.
+std::string upgradeHeaderXml();
+
+// A SOAP 1.2 NotUnderstood header block naming the header block {uri}localname.
+std::string notUnderstoodHeaderXml(const std::string& uri, const std::string& localname);
 
 } // namespace ostrak

@@ -10,6 +10,7 @@
 #include <ostrak/ostrak_msg_ctx.h>
 #include <ostrak/ostrak_op.h>
 #include <ostrak/ostrak_options.h>
+#include <ostrak/ostrak_soap_fault.h>
 #include <ostrak/ostrak_stub.h>
 #include <ostrak/ostrak_svc.h>
 #include <ostrak/ostrak_svc_client.h>

@@ -14,6 +14,7 @@ typedef struct ostrak_module ostrak_module_t;             /* ostrak_module.h */
 typedef struct ostrak_msg_ctx ostrak_msg_ctx_t;           /* ostrak_msg_ctx.h */
 typedef struct ostrak_op ostrak_op_t;                     /* ostrak_op.h */
 typedef struct ostrak_options ostrak_options_t;           /* ostrak_options.h */
+typedef struct ostrak_soap_fault ostrak_soap_fault_t;     /* ostrak_soap_fault.h */
 typedef struct ostrak_stub ostrak_stub_t;                 /* ostrak_stub.h */
 typedef struct ostrak_svc ostrak_svc_t;                   /* ostrak_svc.h */
 typedef struct ostrak_svc_client ostrak_svc_client_t;     /* ostrak_svc_client.h */

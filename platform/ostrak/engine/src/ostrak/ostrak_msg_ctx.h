@@ -95,6 +95,25 @@ ostrak_status_t ostrak_msg_ctx_set_body_first_element(const ostrak_env_t* env,
                                                       ostrak_msg_ctx_t* msg_ctx,
                                                       dendrix_node_t* node);
 
+/* The Header element of the request's SOAP envelope, or null when it has none; borrowed from
+ * the request. Its element children are the header blocks; handlers and services read them
+ * with the dendrix functions. */
+dendrix_node_t* ostrak_msg_ctx_get_soap_header(const ostrak_env_t* env,
+                                               const ostrak_msg_ctx_t* msg_ctx);
+ostrak_status_t ostrak_msg_ctx_set_soap_header(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
+                                               dendrix_node_t* header);
+
+/* Marks a header block (an element child of the context's Header) as understood. The server
+ * checks the blocks after the handlers have run: a block addressed to this node and marked
+ * mustUnderstand that no handler marked answers the request with a MustUnderstand fault.
+ * Fails with OSTRAK_ERROR_INVALID_PARAM for a node that is not one of the header blocks. */
+ostrak_status_t ostrak_msg_ctx_set_header_understood(const ostrak_env_t* env,
+                                                     ostrak_msg_ctx_t* msg_ctx,
+                                                     dendrix_node_t* block);
+ostrak_bool_t ostrak_msg_ctx_is_header_understood(const ostrak_env_t* env,
+                                                  const ostrak_msg_ctx_t* msg_ctx,
+                                                  const dendrix_node_t* block);
+
 /* The replaceable entries, and calls through them (null without an entry). */
 ostrak_status_t ostrak_msg_ctx_set_find_svc(const ostrak_env_t* env, ostrak_msg_ctx_t* msg_ctx,
                                             ostrak_msg_ctx_find_svc_func_t find_svc);

@@ -9,6 +9,7 @@
 #include <ostrak/ostrak_env.h>
 #include <ostrak/ostrak_options.h>
 #include <ostrak/ostrak_qname.h>
+#include <ostrak/ostrak_soap_fault.h>
 #include <ostrak/ostrak_svc.h>
 
 OSTRAK_EXTERN_C_BEGIN
@@ -38,14 +39,41 @@ ostrak_svc_t* ostrak_svc_client_get_svc(const ostrak_env_t* env,
 const char* ostrak_svc_client_get_client_home(const ostrak_env_t* env,
                                               const ostrak_svc_client_t* svc_client);
 
+/* Adds a header block (an element without parent, which the client takes over) to the Header
+ * of every request the client sends from now on, after those added before. Fails with
+ * OSTRAK_ERROR_INVALID_PARAM for a node that is no element or has a parent (it then stays the
+ * caller's). */
+ostrak_status_t ostrak_svc_client_add_header(const ostrak_env_t* env,
+                                             ostrak_svc_client_t* svc_client,
+                                             dendrix_node_t* header);
+
+/* Frees the header blocks added so far; later requests carry none. */
+void ostrak_svc_client_remove_all_headers(const ostrak_env_t* env,
+                                          ostrak_svc_client_t* svc_client);
+
+/* The Header element of the last response (a result or a fault), whose element children are
+ * its header blocks; null when the response had none or no envelope arrived. Borrowed, valid
+ * as the response is. */
+dendrix_node_t* ostrak_svc_client_get_response_soap_header(const ostrak_env_t* env,
+                                                           const ostrak_svc_client_t* svc_client);
+
+/* The SOAP fault the last send received (it then returned null with OSTRAK_ERROR_SOAP_FAULT),
+ * or null when the last send got none. Borrowed: valid until the next send on the client or
+ * until it is freed. See ostrak_soap_fault.h. */
+const ostrak_soap_fault_t* ostrak_svc_client_get_soap_fault(const ostrak_env_t* env,
+                                                            const ostrak_svc_client_t* svc_client);
+
 /* Sends payload (an element; it stays the caller's) in an envelope of the options' SOAP
  * version to the options' destination, with their action, and waits for the answer.
  * Returns the first element of the response's Body: its parent is the Body element. The
  * response belongs to the client and stays valid until the next send on the client or until
  * it is freed. Null on failure, with the environment's error set: OSTRAK_ERROR_ENDPOINT_MISSING,
  * OSTRAK_ERROR_CONNECTION_REFUSED, OSTRAK_ERROR_TIMEOUT, OSTRAK_ERROR_TRANSPORT,
- * OSTRAK_ERROR_SOAP_FAULT (message: the fault code and reason), OSTRAK_ERROR_HTTP_STATUS
- * (message: the status), OSTRAK_ERROR_RESPONSE_INVALID (not a SOAP envelope, or an empty Body). */
+ * OSTRAK_ERROR_SOAP_FAULT (message: the fault code and reason; the fault as data:
+ * ostrak_svc_client_get_soap_fault), OSTRAK_ERROR_HTTP_STATUS (message: the status and the
+ * first 1 KiB of the body's text), OSTRAK_ERROR_RESPONSE_INVALID (not a SOAP envelope, or an
+ * empty Body). Header blocks added with ostrak_svc_client_add_header go in the request's
+ * Header. */
 dendrix_node_t* ostrak_svc_client_send_receive(const ostrak_env_t* env,
                                                ostrak_svc_client_t* svc_client,
                                                const dendrix_node_t* payload);

@@ -2,6 +2,7 @@
 #ifndef COMMONJ_SDO_HELPERPROVIDER_H
 #define COMMONJ_SDO_HELPERPROVIDER_H
 
+#include "commonj/sdo/DataFactory.h"
 #include "commonj/sdo/RefCountingPointer.h"
 
 namespace commonj {

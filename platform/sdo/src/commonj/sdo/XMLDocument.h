@@ -2,6 +2,7 @@
 #ifndef COMMONJ_SDO_XMLDOCUMENT_H
 #define COMMONJ_SDO_XMLDOCUMENT_H
 
+#include "commonj/sdo/DataObject.h"
 #include "commonj/sdo/RefCountingObject.h"
 #include "commonj/sdo/RefCountingPointer.h"
 

@@ -6,9 +6,14 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 
@@ -62,6 +67,45 @@ void ensureLibXmlInitialised() {
     std::call_once(once, [] { xmlInitParser(); });
 }
 
+namespace {
+
+// Without entity substitution libxml2 keeps an ampersand of a namespace declaration as the
+// character reference "&#38;" in the namespace's name; every other ampersand it decodes.
+void decodeAmpersandsInNamespaceNames(xmlNode* root) {
+    static const char kReference[] = "&#38;";
+    for (xmlNode* node = root; node != nullptr;) {
+        if (node->type == XML_ELEMENT_NODE) {
+            for (xmlNs* ns = node->nsDef; ns != nullptr; ns = ns->next) {
+                const char* href = reinterpret_cast<const char*>(ns->href);
+                if (href == nullptr || std::strstr(href, kReference) == nullptr) {
+                    continue;
+                }
+                std::string decoded;
+                for (const char* at = href; *at != '\0';) {
+                    if (std::strncmp(at, kReference, sizeof kReference - 1) == 0) {
+                        decoded += '&';
+                        at += sizeof kReference - 1;
+                    } else {
+                        decoded += *at++;
+                    }
+                }
+                xmlFree(const_cast<xmlChar*>(ns->href));
+                ns->href = xmlStrdup(reinterpret_cast<const xmlChar*>(decoded.c_str()));
+            }
+        }
+        if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+            node = node->children;
+            continue;
+        }
+        while (node != nullptr && node != root && node->next == nullptr) {
+            node = node->parent;
+        }
+        node = (node == nullptr || node == root) ? nullptr : node->next;
+    }
+}
+
+} // namespace
+
 ParseResult parseXml(const char* text, size_t length, const std::string& baseUri) {
     ensureLibXmlInitialised();
     ParseResult result;
@@ -84,6 +128,8 @@ ParseResult parseXml(const char* text, size_t length, const std::string& baseUri
     if (!doc || !ctxt->wellFormed || !xmlDocGetRootElement(doc)) {
         result.doc.reset();
         result.error = firstError.empty() ? describe(xmlCtxtGetLastError(ctxt.get())) : firstError;
+    } else {
+        decodeAmpersandsInNamespaceNames(xmlDocGetRootElement(doc));
     }
     return result;
 }
@@ -134,23 +180,49 @@ bool serialise(xmlNode* element, const SerialiseOptions& options, std::string& o
     return true;
 }
 
-bool readFile(const std::string& path, std::string& content) {
-    // A directory opens as a stream but has no content to read.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+bool readFile(const std::string& path, std::string& content, size_t maxBytes,
+              std::string& reason) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = "Unable to open file: " + path;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        // A directory, a device (/dev/zero), a pipe: nothing a document is read from.
+        reason = "Not a regular file: " + path;
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        reason = "File larger than " + std::to_string(maxBytes) + " bytes: " + path;
         return false;
     }
-    content = buffer.str();
-    return true;
+    content.clear();
+    content.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            reason = "Unable to read file: " + path;
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        if (content.size() + static_cast<size_t>(n) > maxBytes) {
+            // The file grew while it was read.
+            reason = "File larger than " + std::to_string(maxBytes) + " bytes: " + path;
+            return false;
+        }
+        content.append(buffer, static_cast<size_t>(n));
+    }
 }
 
 std::string attributeValue(const xmlNode* element, const char* name, bool* found) {

@@ -16,10 +16,13 @@
 #include <atomic>
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace orvane {
 namespace sca {
 
 SCARuntime* SCARuntime::instance = nullptr;
+std::atomic<SCARuntime*> SCARuntime::readyInstance{nullptr};
 std::string SCARuntime::systemRoot;
 std::string SCARuntime::systemPath;
 std::string SCARuntime::defaultComponentName;
@@ -37,6 +40,13 @@ struct CachedStack {
     std::vector<model::Component*>* stack = nullptr;
 };
 thread_local CachedStack cachedStack;
+
+// Held while the runtime is made or released. Recursive: extension libraries ask for the runtime
+// while it is being made, to register themselves.
+std::recursive_mutex& instanceMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
 // The first of the variables that is set (an empty value counts as set).
 bool readEnvironment(const char* first, const char* second, std::string& value) {
@@ -75,24 +85,33 @@ Extension* findExtension(const std::map<std::string, Extension*>& registry,
 
 SCARuntime* SCARuntime::getInstance() {
     TraceScope trace("SCARuntime::getInstance");
+    if (SCARuntime* ready = readyInstance.load(std::memory_order_acquire)) {
+        return ready;
+    }
+    std::lock_guard<std::recursive_mutex> lock(instanceMutex());
     if (instance != nullptr) {
+        // Made by another thread meanwhile, or being made by this one.
         return instance;
     }
     instance = new SCARuntime();
     instance->loadExtensions();
     if (systemRoot.empty() &&
         !readEnvironment("ORVANE_SCACPP_ROOT", "ORVANE_SCACPP_SYSTEM_ROOT", systemRoot)) {
+        readyInstance.store(instance, std::memory_order_release);
         throwNotSet("ORVANE_SCACPP_ROOT");
     }
     if (systemPath.empty()) {
         readEnvironment("ORVANE_SCACPP_PATH", nullptr, systemPath);
     }
+    readyInstance.store(instance, std::memory_order_release);
     return instance;
 }
 
 void SCARuntime::releaseInstance() {
     TraceScope trace("SCARuntime::releaseInstance");
+    std::lock_guard<std::recursive_mutex> lock(instanceMutex());
     if (instance != nullptr) {
+        readyInstance.store(nullptr, std::memory_order_release);
         delete instance;
         instance = nullptr;
         systemRoot.clear();
@@ -120,6 +139,12 @@ SCARuntime::SCARuntime() : generation(nextGeneration++) {
     TraceScope trace("SCARuntime::constructor");
     if (!readEnvironment("ORVANE_SCACPP", nullptr, installRoot)) {
         throwNotSet("ORVANE_SCACPP");
+    }
+    const std::string schema = installRoot + "/xsd/sca.xsd";
+    if (::access(schema.c_str(), R_OK) != 0) {
+        throw SystemConfigurationException(
+            ("ORVANE_SCACPP does not name an Orvane installation: " + schema + " not found")
+                .c_str());
     }
 }
 
@@ -170,29 +195,48 @@ void SCARuntime::loadExtensions() {
 
 void SCARuntime::load() {
     TraceScope trace("SCARuntime::load");
+    std::lock_guard<std::recursive_mutex> lock(modelMutex);
     Logger::logArgs(2, "configuration root: %s", systemRoot.c_str());
     Logger::logArgs(2, "configuration path: %s", systemPath.c_str());
     if (system == nullptr) {
         // Called before getSystem: load into the system composite getSystem would create.
         system = new model::Composite(systemCompositeName, "");
     }
-    model::ModelLoader loader(system);
-    loader.load(systemRoot, systemPath);
+    try {
+        model::ModelLoader loader(system);
+        loader.load(systemRoot, systemPath);
+    } catch (...) {
+        loadFailure = std::current_exception();
+        throw;
+    }
 }
 
 model::Composite* SCARuntime::getSystem() {
     TraceScope trace("SCARuntime::getSystem");
+    if (systemLoaded.load(std::memory_order_acquire)) {
+        return system;
+    }
+    std::lock_guard<std::recursive_mutex> lock(modelMutex);
+    if (loadFailure) {
+        std::rethrow_exception(loadFailure);
+    }
     if (system == nullptr) {
         system = new model::Composite(systemCompositeName, "");
         load();
+        systemLoaded.store(true, std::memory_order_release);
     }
+    // A call from the thread that is loading the model gets it as far as it is.
     return system;
 }
 
 model::Component* SCARuntime::getDefaultComponent() {
     TraceScope trace("SCARuntime::getDefaultComponent");
-    if (defaultComponent != nullptr) {
-        return defaultComponent;
+    if (model::Component* component = defaultComponent.load(std::memory_order_acquire)) {
+        return component;
+    }
+    std::lock_guard<std::recursive_mutex> lock(modelMutex);
+    if (model::Component* component = defaultComponent.load(std::memory_order_relaxed)) {
+        return component;
     }
     if (defaultComponentName.empty() &&
         !readEnvironment("ORVANE_SCACPP_COMPONENT", "ORVANE_SCACPP_DEFAULT_COMPONENT",
@@ -200,11 +244,21 @@ model::Component* SCARuntime::getDefaultComponent() {
         throwNotSet("ORVANE_SCACPP_COMPONENT");
     }
     const std::string name = defaultComponentName;
-    defaultComponent = getSystem()->findComponent(name);
-    if (defaultComponent == nullptr) {
-        throw SystemConfigurationException(("Component '" + name + "' not found").c_str());
+    model::Composite* loaded = getSystem();
+    model::Component* component = loaded->findComponent(name);
+    if (component == nullptr) {
+        std::string composites;
+        for (const model::Composite* include : loaded->getIncludes()) {
+            composites += (composites.empty() ? "" : ", ") + include->getName();
+        }
+        const std::string detail =
+            composites.empty() ? "no composite was loaded from the system root " + systemRoot
+                               : "the system root's composites are " + composites;
+        throw SystemConfigurationException(
+            ("Component '" + name + "' not found: " + detail).c_str());
     }
-    return defaultComponent;
+    defaultComponent.store(component, std::memory_order_release);
+    return component;
 }
 
 inline SCARuntime::ComponentStack* SCARuntime::threadStack(bool create) {

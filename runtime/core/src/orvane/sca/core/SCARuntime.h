@@ -4,6 +4,8 @@
 
 #include "orvane/sca/util/Library.h"
 
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <list>
 #include <map>
@@ -24,12 +26,16 @@ class Component;
 class Composite;
 } // namespace model
 
-// Created by the first getInstance, deleted by releaseInstance; creation, loading and release
-// happen on one thread. The current-component stacks may be used from any thread.
+// Created by the first getInstance, deleted by releaseInstance. Any thread may make the first
+// call of getInstance, getSystem or getDefaultComponent: creation and loading happen once, on
+// the thread that comes first, while the others wait for them; later calls take no lock.
+// releaseInstance must not run while any call is in flight. The current-component stacks may be
+// used from any thread.
 class SCARuntime {
 public:
     // Creates the runtime on first use: reads ORVANE_SCACPP (SystemConfigurationException
-    // "ORVANE_SCACPP environment variable not set" when absent, and no instance is kept),
+    // "ORVANE_SCACPP environment variable not set" when absent, or "ORVANE_SCACPP does not
+    // name an Orvane installation: <root>/xsd/sca.xsd not found"; no instance is kept),
     // loads the extension libraries, then settles the system root (ORVANE_SCACPP_ROOT, then
     // ORVANE_SCACPP_SYSTEM_ROOT; SystemConfigurationException "ORVANE_SCACPP_ROOT environment
     // variable not set" when neither is set, the instance staying in place) and the system
@@ -45,15 +51,17 @@ public:
     static void setDefaultComponentName(const std::string& name);
 
     // Loads the application into the system composite (created first if getSystem has not
-    // made it yet); loader exceptions propagate.
+    // made it yet); loader exceptions propagate, and the failure is kept for getSystem.
     void load();
-    // The system composite "orvane/sca/system", created and loaded on first call (a load that
-    // throws leaves it in place, partly loaded). Owned by the runtime.
+    // The system composite "orvane/sca/system", created and loaded on first call. Owned by the
+    // runtime. When that load failed, this and every later call throw the load's exception
+    // again: the model stays as far as it got and is not loaded a second time.
     model::Composite* getSystem();
     // The system composite's component named by the default component setting (else
     // ORVANE_SCACPP_COMPONENT, then ORVANE_SCACPP_DEFAULT_COMPONENT). Throws
     // SystemConfigurationException "ORVANE_SCACPP_COMPONENT environment variable not set" or
-    // "Component '<name>' not found". Never returns null.
+    // "Component '<name>' not found: " + which composites the system root gave, or the
+    // exception of a failed load. Never returns null.
     model::Component* getDefaultComponent();
 
     // The calling thread's stack of components on whose behalf it runs. Null may be pushed.
@@ -117,7 +125,14 @@ private:
 
     model::Composite* system = nullptr;
     std::string installRoot;
-    model::Component* defaultComponent = nullptr;
+    // Set once the model is loaded and the default component found; read without the lock.
+    std::atomic<bool> systemLoaded{false};
+    std::atomic<model::Component*> defaultComponent{nullptr};
+    // The exception of a failed load, thrown again by every later getSystem.
+    std::exception_ptr loadFailure;
+    // Held while the model is loaded and the default component looked up; recursive, since
+    // extensions may ask for the runtime's model while it is being loaded.
+    std::recursive_mutex modelMutex;
     std::map<unsigned long, ComponentStack> currentComponents;
     std::map<std::string, ImplementationExtension*> implementationExtensions;
     std::map<std::string, ReferenceBindingExtension*> referenceBindingExtensions;
@@ -132,7 +147,10 @@ private:
     // Tells this runtime apart from earlier ones in the threads' cached stack pointers.
     unsigned long generation;
 
+    // The runtime being made (seen only by the thread that makes it, which holds the creation
+    // lock) or made; readyInstance is set once it is complete and is read without a lock.
     static SCARuntime* instance;
+    static std::atomic<SCARuntime*> readyInstance;
     static std::string systemRoot;
     static std::string systemPath;
     static std::string defaultComponentName;

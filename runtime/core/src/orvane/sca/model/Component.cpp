@@ -14,12 +14,105 @@
 #include "commonj/sdo/DataObject.h"
 #include "commonj/sdo/DataObjectList.h"
 #include "commonj/sdo/Property.h"
+#include "commonj/sdo/PropertyList.h"
+#include "commonj/sdo/Type.h"
+
+#include <vector>
 
 namespace orvane {
 namespace sca {
 namespace model {
 
 using commonj::sdo::DataObjectPtr;
+
+namespace {
+
+// Copies the content of an element read without its type (open content, by name) into a new
+// object of the type: each property of the type takes the source's value of that name.
+void fillFromContent(const DataObjectPtr& target, const DataObjectPtr& source,
+                     commonj::sdo::DataFactory& factory);
+
+// The text of an item of open content: a value, or the text of an element.
+std::string itemText(commonj::sdo::DataObjectList& items, unsigned int index) {
+    DataObjectPtr element = items.getDataObject(index);
+    return element ? element->getString("") : std::string();
+}
+
+void copyProperty(const DataObjectPtr& target, const commonj::sdo::Property& property,
+                  const DataObjectPtr& source, const commonj::sdo::Property& from,
+                  commonj::sdo::DataFactory& factory) {
+    const bool elements = !from.getType().isDataType();
+    std::vector<DataObjectPtr> children;
+    std::vector<std::string> texts;
+    if (from.isMany()) {
+        commonj::sdo::DataObjectList& items = source->getList(from);
+        for (unsigned int i = 0; i < items.size(); ++i) {
+            if (elements) {
+                children.push_back(items.getDataObject(i));
+                texts.push_back(itemText(items, i));
+            } else {
+                texts.push_back(items.getString(i));
+            }
+        }
+    } else if (elements) {
+        children.push_back(source->getDataObject(from));
+        texts.push_back(children.back() ? children.back()->getString("") : std::string());
+    } else {
+        texts.push_back(source->getString(from));
+    }
+
+    const commonj::sdo::Type& type = property.getType();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (type.isDataType()) {
+            if (property.isMany()) {
+                target->getList(property).append(texts[i]);
+            } else {
+                target->setString(property, texts[i]);
+            }
+            continue;
+        }
+        if (i >= children.size() || !children[i]) {
+            continue;
+        }
+        DataObjectPtr child = factory.create(type);
+        fillFromContent(child, children[i], factory);
+        if (property.isMany()) {
+            target->getList(property).append(child);
+        } else {
+            target->setDataObject(property, child);
+        }
+    }
+}
+
+void fillFromContent(const DataObjectPtr& target, const DataObjectPtr& source,
+                     commonj::sdo::DataFactory& factory) {
+    const commonj::sdo::PropertyList properties = target->getType().getProperties();
+    for (unsigned int i = 0; i < properties.size(); ++i) {
+        const commonj::sdo::Property* from =
+            source->findInstanceProperty(properties[i].getNameString());
+        if (from != nullptr && source->isSet(*from)) {
+            copyProperty(target, properties[i], source, *from, factory);
+        }
+    }
+}
+
+// The value a complex property takes: the data object itself when it is of the property's type
+// (or the property takes any data object); else a new object of the property's type made from
+// the element's content.
+DataObjectPtr valueOfType(const commonj::sdo::Property& property, const DataObjectPtr& value,
+                          commonj::sdo::DataFactory& factory) {
+    const commonj::sdo::Type& type = property.getType();
+    if (!value || value->getType().equals(type) || value->getType().derivesFrom(type) ||
+        (std::string(type.getURI()) == commonj::sdo::Type::SDOTypeNamespaceURI &&
+         std::string(type.getName()) == "DataObject")) {
+        return value;
+    }
+    DataObjectPtr made = factory.create(type);
+    fillFromContent(made, value, factory);
+    return made;
+}
+
+} // namespace
 
 Component::Component(Composite* composite, const std::string& name, ComponentType* type)
     : name(name), composite(composite), type(type) {
@@ -68,9 +161,13 @@ Reference* Component::findReference(const std::string& referenceName) {
 
 DataObjectPtr Component::getProperties() {
     TraceScope trace("Component::getProperties");
-    if (!properties && type != nullptr) {
-        properties = type->getPropertyDataFactory()->create(ComponentType::propertiesTypeUri,
-                                                            ComponentType::propertiesTypeName);
+    if (!propertiesMade.load(std::memory_order_acquire) && type != nullptr) {
+        std::lock_guard<std::mutex> lock(propertiesMutex);
+        if (!properties) {
+            properties = type->getPropertyDataFactory()->create(ComponentType::propertiesTypeUri,
+                                                                ComponentType::propertiesTypeName);
+            propertiesMade.store(true, std::memory_order_release);
+        }
     }
     return properties;
 }
@@ -85,7 +182,17 @@ void Component::setProperty(const std::string& propertyName, DataObjectPtr value
         throw SystemConfigurationException(message.c_str());
     }
     if (!property->getType().isDataType()) {
-        values->setDataObject(*property, value);
+        if (!value && property->isMany()) {
+            const std::string message = "No value for property: " + propertyName;
+            throw SystemConfigurationException(message.c_str());
+        }
+        DataObjectPtr typed = valueOfType(*property, value, *type->getPropertyDataFactory());
+        // Each value of a many-valued property is one more item of its list.
+        if (property->isMany()) {
+            values->getList(*property).append(typed);
+        } else {
+            values->setDataObject(*property, typed);
+        }
         return;
     }
     if (!value) {

@@ -4,7 +4,9 @@
 
 #include "commonj/sdo/RefCountingPointer.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace orvane {
@@ -47,12 +49,16 @@ public:
     const std::map<std::string, Reference*>& getReferences() const { return references; }
 
     // The component's "Properties" data object, created in the type's property data factory
-    // on first call; every call returns the same object. Null for a component without a type.
+    // on first call (once, also when several threads ask first); every call returns the same
+    // object. Null for a component without a type.
     commonj::sdo::DataObjectPtr getProperties();
-    // A data-type property gets the value's text (appended when many-valued); a complex one
-    // gets the data object itself. Throws SystemConfigurationException "Undefined property: "
+    // A data-type property gets the value's text; a complex one gets the data object itself
+    // when it is of the property's type (or the property takes any data object), else a new
+    // object of the property's type filled from the value's content by name. A many-valued
+    // property appends each value to its list. Throws SystemConfigurationException "Undefined property: "
     // + name when the type declares no such property (or the component has no type), and
-    // "No value for property: " + name for a null value of a data-type property.
+    // "No value for property: " + name for a null value of a data-type or many-valued
+    // property.
     void setProperty(const std::string& name, commonj::sdo::DataObjectPtr value);
 
 private:
@@ -62,6 +68,8 @@ private:
     std::map<std::string, Service*> services;
     std::map<std::string, Reference*> references;
     commonj::sdo::DataObjectPtr properties;
+    std::atomic<bool> propertiesMade{false};
+    std::mutex propertiesMutex;
 };
 
 } // namespace model

@@ -2,6 +2,7 @@
 #include "orvane/sca/model/ComponentType.h"
 
 #include "orvane/sca/model/Component.h"
+#include "orvane/sca/model/Composite.h"
 #include "orvane/sca/model/Reference.h"
 #include "orvane/sca/model/ReferenceType.h"
 #include "orvane/sca/model/Service.h"
@@ -11,6 +12,8 @@
 
 #include "commonj/sdo/DataFactory.h"
 #include "commonj/sdo/DataObject.h"
+#include "commonj/sdo/Property.h"
+#include "commonj/sdo/PropertyList.h"
 #include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/Type.h"
 
@@ -67,6 +70,39 @@ const char* builtInTypeOf(const std::string& xmlSchemaType) {
     return "String";
 }
 
+// Defines the type in `into` as its own factory defines it, with the types it depends on (its
+// base and the types of its properties); types `into` already knows are left as they are.
+void copyType(const commonj::sdo::Type& type, DataFactory& into) {
+    const std::string uri = type.getURI();
+    const std::string name = type.getName();
+    if (into.findType(uri, name) != nullptr) {
+        return;
+    }
+    into.addType(uri, name, type.isSequencedType(), type.isOpenType(), type.isAbstractType(),
+                 type.isDataType());
+    into.setTypeXMLInfo(uri, name, type.getXMLInfo());
+    if (const commonj::sdo::Type* base = type.getBaseType()) {
+        copyType(*base, into);
+        into.setBaseType(uri, name, base->getURI(), base->getName(), type.isRestriction());
+    }
+    const commonj::sdo::PropertyList properties = type.getProperties();
+    for (unsigned int i = 0; i < properties.size(); ++i) {
+        const commonj::sdo::Property& property = properties[i];
+        if (!property.getContainingType().equals(type)) {
+            continue; // inherited from the base, which has it already
+        }
+        const commonj::sdo::Type& propertyType = property.getType();
+        copyType(propertyType, into);
+        into.addPropertyToType(uri, name, property.getName(), propertyType.getURI(),
+                               propertyType.getName(), property.isMany(), property.isReadOnly(),
+                               property.isContainment());
+        into.setPropertyXMLInfo(uri, name, property.getName(), property.getXMLInfo());
+        if (property.isDefaulted() && propertyType.isDataType() && !property.isMany()) {
+            into.setDefault(uri, name, property.getName(), property.getStringDefault());
+        }
+    }
+}
+
 // An empty name selects the only entry of a map with exactly one; otherwise the entry filed
 // under the name, or null. Never adds an entry.
 template <class T>
@@ -121,10 +157,14 @@ void ComponentType::initializeComponent(Component* component) {
 }
 
 DataFactoryPtr ComponentType::getPropertyDataFactory() {
-    if (!propertyDataFactory) {
-        DataFactoryPtr factory = DataFactory::getDataFactory();
-        factory->addType(propertiesTypeUri, propertiesTypeName);
-        propertyDataFactory = factory;
+    if (!propertyDataFactoryMade.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(propertyDataFactoryMutex);
+        if (!propertyDataFactory) {
+            DataFactoryPtr factory = DataFactory::getDataFactory();
+            factory->addType(propertiesTypeUri, propertiesTypeName);
+            propertyDataFactory = factory;
+            propertyDataFactoryMade.store(true, std::memory_order_release);
+        }
     }
     return propertyDataFactory;
 }
@@ -138,6 +178,12 @@ void ComponentType::addPropertyType(const std::string& propertyName, const std::
     if (typeUri == xmlSchemaNamespace) {
         typeUri = commonj::sdo::Type::SDOTypeNamespaceURI;
         typeName = builtInTypeOf(typeName);
+    } else if (factory->findType(typeUri, typeName) == nullptr && composite != nullptr) {
+        // A type of the application's schemas, which the composite's factory holds.
+        if (const commonj::sdo::Type* own =
+                composite->getDataFactory()->findType(typeUri, typeName)) {
+            copyType(*own, *factory);
+        }
     }
     factory->addPropertyToType(propertiesTypeUri, propertiesTypeName, propertyName, typeUri,
                                typeName, many, false, true);

@@ -4,7 +4,9 @@
 
 #include "commonj/sdo/RefCountingPointer.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace orvane {
@@ -40,11 +42,14 @@ public:
 
     // Declares a property of the "Properties" type in "org/osoa/sca" of the property data
     // factory. The type is "namespace URI#local name"; XML Schema types map to the built-in
-    // types. The default may be null (no default); a default of a type the factory does not
-    // know, or that is not a data type, is ignored.
+    // types. A type of another namespace that the factory lacks is copied, with the types it
+    // uses, from the composite's data factory (the application's schemas) when that has it.
+    // The default may be null (no default); a default of a type the factory does not know, or
+    // that is not a data type, is ignored.
     virtual void addPropertyType(const std::string& name, const std::string& type, bool many,
                                  commonj::sdo::DataObjectPtr* defaultValue);
-    // The type's own data factory, created with the "Properties" type on first call.
+    // The type's own data factory, created with the "Properties" type on first call; made once
+    // when several threads ask first.
     virtual commonj::sdo::DataFactoryPtr getPropertyDataFactory();
 
     // Gives the component one Service per service type, then one Reference per reference
@@ -68,6 +73,8 @@ private:
     std::map<std::string, ServiceType*> serviceTypes;
     std::map<std::string, ReferenceType*> referenceTypes;
     commonj::sdo::DataFactoryPtr propertyDataFactory;
+    std::atomic<bool> propertyDataFactoryMade{false};
+    std::mutex propertyDataFactoryMutex;
 };
 
 } // namespace model

@@ -114,15 +114,24 @@ void Composite::resolveWires() {
 }
 
 XSDHelperPtr Composite::getXSDHelper() {
-    if (!xsdHelper) {
-        xsdHelper = HelperProvider::getXSDHelper();
+    if (!xsdHelperMade.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(helpersMutex);
+        if (!xsdHelper) {
+            xsdHelper = HelperProvider::getXSDHelper();
+            xsdHelperMade.store(true, std::memory_order_release);
+        }
     }
     return xsdHelper;
 }
 
 XMLHelperPtr Composite::getXMLHelper() {
-    if (!xmlHelper) {
-        xmlHelper = HelperProvider::getXMLHelper(getDataFactory());
+    if (!xmlHelperMade.load(std::memory_order_acquire)) {
+        DataFactoryPtr factory = getDataFactory();
+        std::lock_guard<std::mutex> lock(helpersMutex);
+        if (!xmlHelper) {
+            xmlHelper = HelperProvider::getXMLHelper(factory);
+            xmlHelperMade.store(true, std::memory_order_release);
+        }
     }
     return xmlHelper;
 }

@@ -6,7 +6,9 @@
 
 #include "commonj/sdo/RefCountingPointer.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,7 @@ public:
     void resolveWires();
 
     // The composite's schema helper, created on first call with a data factory of its own.
+    // Each helper is made once, also when several threads ask first.
     commonj::sdo::XSDHelperPtr getXSDHelper();
     // An XML helper over the data factory of getXSDHelper(), created on first call.
     commonj::sdo::XMLHelperPtr getXMLHelper();
@@ -73,6 +76,9 @@ private:
     std::string root;
     commonj::sdo::XSDHelperPtr xsdHelper;
     commonj::sdo::XMLHelperPtr xmlHelper;
+    std::atomic<bool> xsdHelperMade{false};
+    std::atomic<bool> xmlHelperMade{false};
+    std::mutex helpersMutex;
     std::map<std::string, Component*> components;
     std::vector<Composite*> includes;
     std::vector<Wire*> wires;

@@ -34,6 +34,8 @@
 #include "commonj/sdo/XMLHelper.h"
 #include "commonj/sdo/XSDHelper.h"
 
+#include <vector>
+
 namespace orvane {
 namespace sca {
 namespace model {
@@ -129,12 +131,51 @@ void setPropertyValue(Component* component, const std::string& propertyName,
     }
 }
 
+// What the helper's last load of the file reported, for a message: "" when nothing, else ": "
+// and the problems, "<file>:<line>: " shortened to "line <line>: ".
+std::string loadProblems(const XMLHelperPtr& helper, const std::string& fileName) {
+    std::string problems;
+    for (unsigned int i = 0; i < helper->getErrorCount(); ++i) {
+        const char* reported = helper->getErrorMessage(i);
+        if (reported == nullptr) {
+            continue;
+        }
+        std::string problem = reported;
+        const std::string located = fileName + ":";
+        if (problem.compare(0, located.size(), located) == 0) {
+            problem = "line " + problem.substr(located.size());
+        }
+        problems += (problems.empty() ? ": " : "; ") + problem;
+    }
+    return problems;
+}
+
+// The names of binding elements that the file's vocabulary did not know (the XML mapping
+// skipped them as undeclared), as "<binding.x>, ...".
+std::string skippedBindings(const std::vector<std::string>& fileProblems) {
+    const std::string prefix = "Element <binding.";
+    std::string names;
+    for (const std::string& problem : fileProblems) {
+        const std::string::size_type end = problem.find('>');
+        if (problem.compare(0, prefix.size(), prefix) == 0 && end != std::string::npos) {
+            const std::string::size_type open = problem.find('<');
+            names += (names.empty() ? "" : ", ") + problem.substr(open, end + 1 - open);
+        }
+    }
+    return names;
+}
+
 // The first binding element of a composite service or reference; `owner` names it in the error
-// when it has none.
-DataObjectPtr firstBinding(const DataObjectPtr& element, const std::string& owner) {
+// when it has none, together with binding elements of the file no installed extension declares.
+DataObjectPtr firstBinding(const DataObjectPtr& element, const std::string& owner,
+                           const std::vector<std::string>& fileProblems) {
     DataObjectList& bindings = element->getList("binding");
     if (bindings.size() == 0) {
-        configurationError("No binding for " + owner);
+        const std::string skipped = skippedBindings(fileProblems);
+        configurationError("No binding for " + owner +
+                           (skipped.empty() ? ""
+                                            : ": no installed extension declares the binding " +
+                                                  skipped + " of its file"));
     }
     return bindings.getDataObject(0);
 }
@@ -155,6 +196,11 @@ void ModelLoader::load(const std::string& systemRoot, const std::string& systemP
     Logger::logArgs(2, "system root: %s", systemRoot.c_str());
     Logger::logArgs(2, "system path: %s", systemPath.c_str());
     loadComposites(systemPath.empty() ? systemRoot : systemRoot + ";" + systemPath);
+    if (compositeFilesFound == 0) {
+        Logger::logArgs(0, "ModelLoader::load: No composite file found in the system root %s%s%s",
+                        systemRoot.c_str(), systemPath.empty() ? "" : " or the system path ",
+                        systemPath.c_str());
+    }
     loadSystem(systemRoot);
     system->resolveWires();
 }
@@ -164,6 +210,7 @@ void ModelLoader::loadComposites(const std::string& directories) {
     forEachDirectory(directories, [this](const std::string& directory) {
         Logger::logArgs(2, "composite path directory: %s", directory.c_str());
         Files files(directory, "*.composite", true);
+        compositeFilesFound += files.size();
         for (unsigned int i = 0; i < files.size(); ++i) {
             loadCompositeFile(files[i]);
         }
@@ -184,9 +231,15 @@ Composite* ModelLoader::loadCompositeFile(const File& entry) {
         XMLDocumentPtr document = getXMLHelper()->loadFile(fileName);
         DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
         if (!root) {
-            Logger::logArgs(0, "ModelLoader::loadCompositeFile: Unable to load file: %s",
-                            fileName.c_str());
+            Logger::logArgs(0, "ModelLoader::loadCompositeFile: Unable to load file: %s%s",
+                            fileName.c_str(), loadProblems(getXMLHelper(), fileName).c_str());
             return nullptr;
+        }
+        fileProblems.clear();
+        for (unsigned int i = 0; i < getXMLHelper()->getErrorCount(); ++i) {
+            if (const char* problem = getXMLHelper()->getErrorMessage(i)) {
+                fileProblems.push_back(problem);
+            }
         }
         if (typeKey(root) != compositeKey) {
             Logger::logArgs(0, "ModelLoader::loadCompositeFile: Not a composite: %s",
@@ -267,65 +320,83 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
         return;
     }
     const std::string name = textAt(element, "name");
+    if (composite->findComponent(name) != nullptr) {
+        configurationError("Duplicate component name: " + name + " in " + fileName);
+    }
+    ComponentType* componentType = findComponentType(composite, name, element);
+    checkReferenceNames(componentType, element);
 
+    Component* component = new Component(composite, name, componentType);
+    composite->addComponent(component);
+    setPropertyValues(component, element, fileName);
+    addReferenceWires(composite, component, element, fileName);
+}
+
+ComponentType* ModelLoader::findComponentType(Composite* composite, const std::string& name,
+                                              DataObjectPtr element) {
     DataObjectPtr implementation = element->getDataObject("implementation");
     if (!implementation) {
         configurationError("No implementation for component: " + name);
     }
     const std::string key = typeKey(implementation);
-    ComponentType* componentType = nullptr;
     if (key == scaImplementationKey) {
         const std::string implementationName = textAt(implementation, "name");
         const auto found = compositeModels.find(implementationName);
         if (found == compositeModels.end()) {
             configurationError("Composite not found: " + implementationName);
         }
-        componentType = found->second;
-    } else {
-        ImplementationExtension* extension = runtime->getImplementationExtension(key);
-        if (extension == nullptr) {
-            Logger::logArgs(0, "ModelLoader::addComponent: Unsupported implementation type: %s",
-                            key.c_str());
-            configurationError("Implementation type not supported: " + key);
-        }
-        try {
-            componentType = extension->getImplementation(composite, implementation);
-        } catch (const SDORuntimeException& e) {
-            configurationError("Invalid implementation for component: " + name + ": " +
-                               e.getMessageText());
-        }
-        if (componentType == nullptr) {
-            configurationError("Implementation type not supported: " + key);
-        }
-
-        const std::string typeFile = componentTypeFile(composite, componentType);
-        std::string typeDirectory, typeFileName;
-        Utils::rTokeniseString("/", typeFile, typeDirectory, typeFileName);
-        Files typeFiles(typeDirectory, typeFileName, false);
-        if (typeFiles.size() == 0) {
-            // Legitimate for a component without services, references or properties.
-            Logger::logArgs(2, "ModelLoader::addComponent: Component type file not found: %s",
-                            typeFile.c_str());
-        } else {
-            try {
-                XMLDocumentPtr document = getXMLHelper()->loadFile(typeFile);
-                DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
-                if (!root) {
-                    Logger::logArgs(0, "ModelLoader::addComponent: Unable to load file: %s",
-                                    typeFile.c_str());
-                } else {
-                    addServiceTypes(composite, componentType, root);
-                    addReferenceTypes(composite, componentType, root);
-                    addPropertyTypes(componentType, root);
-                }
-            } catch (const SDORuntimeException& e) {
-                Logger::logArgs(0, "ModelLoader::addComponent (%s): Exception caught: %s",
-                                typeFile.c_str(), e.getMessageText());
-                configurationError(e.getMessageText());
-            }
-        }
+        return found->second;
     }
+    ImplementationExtension* extension = runtime->getImplementationExtension(key);
+    if (extension == nullptr) {
+        Logger::logArgs(0, "ModelLoader::addComponent: Unsupported implementation type: %s",
+                        key.c_str());
+        configurationError("Implementation type not supported: " + key);
+    }
+    ComponentType* componentType = nullptr;
+    try {
+        componentType = extension->getImplementation(composite, implementation);
+    } catch (const SDORuntimeException& e) {
+        configurationError("Invalid implementation for component: " + name + ": " +
+                           e.getMessageText());
+    }
+    if (componentType == nullptr) {
+        configurationError("Implementation type not supported: " + key);
+    }
+    readComponentTypeFile(composite, componentType);
+    return componentType;
+}
 
+void ModelLoader::readComponentTypeFile(Composite* composite, ComponentType* componentType) {
+    const std::string typeFile = componentTypeFile(composite, componentType);
+    std::string typeDirectory, typeFileName;
+    Utils::rTokeniseString("/", typeFile, typeDirectory, typeFileName);
+    Files typeFiles(typeDirectory, typeFileName, false);
+    if (typeFiles.size() == 0) {
+        // Legitimate for a component without services, references or properties.
+        Logger::logArgs(2, "ModelLoader::addComponent: Component type file not found: %s",
+                        typeFile.c_str());
+        return;
+    }
+    try {
+        XMLDocumentPtr document = getXMLHelper()->loadFile(typeFile);
+        DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
+        if (!root) {
+            Logger::logArgs(0, "ModelLoader::addComponent: Unable to load file: %s%s",
+                            typeFile.c_str(), loadProblems(getXMLHelper(), typeFile).c_str());
+            return;
+        }
+        addServiceTypes(composite, componentType, root);
+        addReferenceTypes(composite, componentType, root);
+        addPropertyTypes(componentType, root);
+    } catch (const SDORuntimeException& e) {
+        Logger::logArgs(0, "ModelLoader::addComponent (%s): Exception caught: %s",
+                        typeFile.c_str(), e.getMessageText());
+        configurationError(e.getMessageText());
+    }
+}
+
+void ModelLoader::checkReferenceNames(ComponentType* componentType, DataObjectPtr element) {
     DataObjectList& references = element->getList("reference");
     for (unsigned int i = 0; i < references.size(); ++i) {
         DataObjectPtr reference = references.getDataObject(i);
@@ -334,13 +405,18 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
             configurationError("Undefined reference: " + textAt(reference, "name"));
         }
     }
+}
 
-    Component* component = new Component(composite, name, componentType);
-    composite->addComponent(component);
-
-    DataObjectList& properties = element->getList("property");
-    for (unsigned int i = 0; i < properties.size(); ++i) {
-        DataObjectPtr property = properties.getDataObject(i);
+void ModelLoader::setPropertyValues(Component* component, DataObjectPtr element,
+                                    const std::string& fileName) {
+    // Taken out of the list first: a data object given to a complex property moves into the
+    // properties object, which shortens the element's list.
+    DataObjectList& list = element->getList("property");
+    std::vector<DataObjectPtr> properties;
+    for (unsigned int i = 0; i < list.size(); ++i) {
+        properties.push_back(list.getDataObject(i));
+    }
+    for (const DataObjectPtr& property : properties) {
         if (!hasText(property, "name")) {
             Logger::logArgs(0, "ModelLoader::addComponent: Property without name skipped in: %s",
                             fileName.c_str());
@@ -349,7 +425,11 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
         // The value is the element's content: its text at the empty path, or its children.
         setPropertyValue(component, textAt(property, "name"), property);
     }
+}
 
+void ModelLoader::addReferenceWires(Composite* composite, Component* component,
+                                    DataObjectPtr element, const std::string& fileName) {
+    DataObjectList& references = element->getList("reference");
     for (unsigned int i = 0; i < references.size(); ++i) {
         DataObjectPtr reference = references.getDataObject(i);
         if (!hasText(reference, "name")) {
@@ -361,7 +441,8 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
         if (component->findReference(referenceName) == nullptr) {
             configurationError("Undefined reference: " + referenceName);
         }
-        composite->addWire(name + "/" + referenceName, textAt(reference, "value"));
+        composite->addWire(component->getName() + "/" + referenceName,
+                           textAt(reference, "value"));
     }
 }
 
@@ -413,9 +494,11 @@ void ModelLoader::addPropertyTypes(ComponentType* componentType, DataObjectPtr r
             continue;
         }
         const bool many = hasText(property, "many") && property->getBoolean("many");
-        // The default is the element's content, when it has any.
+        // The default is the element's content, when it has any besides white space (an
+        // element written over two lines has none).
         DataObjectPtr defaultValue = property;
-        const bool hasDefault = !textAt(property, "").empty();
+        const bool hasDefault =
+            textAt(property, "").find_first_not_of(" \t\r\n") != std::string::npos;
         componentType->addPropertyType(textAt(property, "name"), textAt(property, "type"), many,
                                        hasDefault ? &defaultValue : nullptr);
     }
@@ -458,7 +541,7 @@ void ModelLoader::addCompositeService(Composite* composite, DataObjectPtr elemen
         composite->addWire(name, target != nullptr ? target : "");
     }
 
-    DataObjectPtr binding = firstBinding(element, "compositeService: " + name);
+    DataObjectPtr binding = firstBinding(element, "compositeService: " + name, fileProblems);
     const std::string key = typeKey(binding);
     ReferenceBindingExtension* extension = runtime->getReferenceBindingExtension(key);
     if (extension == nullptr) {
@@ -483,7 +566,7 @@ void ModelLoader::addCompositeReference(Composite* composite, DataObjectPtr elem
         new CompositeReference(composite, name, interface, nullptr, false, ReferenceType::ONE_ONE);
     composite->addComponent(reference);
 
-    DataObjectPtr binding = firstBinding(element, "compositeReference: " + name);
+    DataObjectPtr binding = firstBinding(element, "compositeReference: " + name, fileProblems);
     const std::string key = typeKey(binding);
     ServiceBindingExtension* extension = runtime->getServiceBindingExtension(key);
     if (extension == nullptr) {
@@ -501,8 +584,8 @@ void ModelLoader::loadTypeMetadata(const std::string& directory, Composite* comp
         XMLDocumentPtr document = getXMLHelper()->loadFile(configFile);
         DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
         if (!root) {
-            Logger::logArgs(0, "ModelLoader::loadTypeMetadata: Unable to load file: %s",
-                            configFile.c_str());
+            Logger::logArgs(0, "ModelLoader::loadTypeMetadata: Unable to load file: %s%s",
+                            configFile.c_str(), loadProblems(getXMLHelper(), configFile).c_str());
             return;
         }
         Logger::logArgs(2,
@@ -550,6 +633,10 @@ void ModelLoader::loadXMLSchema(Composite* composite, const char* fileName) {
     } catch (const commonj::sdo::SDOTypeNotFoundException& e) {
         Logger::logArgs(0, "ModelLoader: Exception caught: %s", e.getMessageText());
         throw;
+    } catch (const commonj::sdo::SDOXMLParserException& e) {
+        Logger::logArgs(0, "ModelLoader::loadXMLSchema: Unable to load file: %s: %s", fileName,
+                        e.getMessageText());
+        throw;
     }
 }
 
@@ -585,6 +672,7 @@ void ModelLoader::loadSystem(const std::string& directories) {
         for (unsigned int i = 0; i < files.size(); ++i) {
             const auto found = loadedFiles.find(fullName(files[i]));
             if (found != loadedFiles.end() && found->second != nullptr) {
+                checkTopLevelNames(found->second, found->first);
                 system->addInclude(found->second);
             }
         }
@@ -616,6 +704,24 @@ XMLHelperPtr ModelLoader::getXMLHelper() {
         xmlHelper = HelperProvider::getXMLHelper(getXSDHelper()->getDataFactory());
     }
     return xmlHelper;
+}
+
+void ModelLoader::checkTopLevelNames(Composite* composite, const std::string& fileName) {
+    for (const auto& entry : composite->getComponents()) {
+        Component* earlier = system->findComponent(entry.first);
+        // The same composite reached through two listed directories is no duplicate.
+        if (earlier == nullptr || earlier == entry.second) {
+            continue;
+        }
+        std::string earlierFile;
+        for (const auto& loaded : loadedFiles) {
+            if (loaded.second == earlier->getComposite()) {
+                earlierFile = loaded.first;
+            }
+        }
+        configurationError("Duplicate component name: " + entry.first + " in " + fileName +
+                           (earlierFile.empty() ? "" : " and " + earlierFile));
+    }
 }
 
 } // namespace model

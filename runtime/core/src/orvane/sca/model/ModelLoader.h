@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace orvane {
 namespace sca {
@@ -15,6 +16,7 @@ class SCARuntime;
 
 namespace model {
 
+class Component;
 class ComponentType;
 class Composite;
 class Interface;
@@ -43,7 +45,20 @@ private:
     Composite* mapCompositePass1(const File& entry, commonj::sdo::DataObjectPtr root);
     Composite* mapCompositePass2(const std::string& name, commonj::sdo::DataObjectPtr root);
 
+    // A component element: its component type, then the component with its property values
+    // and reference wires.
     void addComponent(Composite* composite, commonj::sdo::DataObjectPtr element);
+    // The composite that implements it, or the extension's type completed from its file.
+    ComponentType* findComponentType(Composite* composite, const std::string& name,
+                                     commonj::sdo::DataObjectPtr element);
+    void readComponentTypeFile(Composite* composite, ComponentType* componentType);
+    // Every named reference element names a reference of the type; checked before the
+    // component is made, so that a failure leaves none behind.
+    void checkReferenceNames(ComponentType* componentType, commonj::sdo::DataObjectPtr element);
+    void setPropertyValues(Component* component, commonj::sdo::DataObjectPtr element,
+                           const std::string& fileName);
+    void addReferenceWires(Composite* composite, Component* component,
+                           commonj::sdo::DataObjectPtr element, const std::string& fileName);
     void addServiceTypes(Composite* composite, ComponentType* componentType,
                          commonj::sdo::DataObjectPtr root);
     void addReferenceTypes(Composite* composite, ComponentType* componentType,
@@ -60,6 +75,9 @@ private:
     void loadWSDLDefinition(Composite* composite, const char* fileName);
 
     void loadSystem(const std::string& directories);
+    // A component of the composite whose name another included composite already gave the
+    // system is a configuration error.
+    void checkTopLevelNames(Composite* composite, const std::string& fileName);
 
     commonj::sdo::XSDHelperPtr getXSDHelper();
     commonj::sdo::XMLHelperPtr getXMLHelper();
@@ -73,6 +91,9 @@ private:
     std::map<std::string, Composite*> loadedFiles;
     // The file each composite of compositeModels was read from, for messages.
     std::map<std::string, std::string> compositeFileNames;
+    // What the XML mapping reported while the composite file being mapped was read.
+    std::vector<std::string> fileProblems;
+    unsigned int compositeFilesFound = 0;
 };
 
 } // namespace model

@@ -162,7 +162,8 @@ const WSDLOperation& WSDLDefinition::findOperation(const std::string& serviceNam
         if (style.empty()) {
             style = textAt(child(binding, "binding"), "style");
         }
-        if (style != "document") {
+        // Where neither names a style, WSDL 1.1 assumes "document".
+        if (!style.empty() && style != "document") {
             documentStyle = false;
         }
         if (textAt(child(child(bindingOperation, "input"), "body"), "use") == "encoded") {

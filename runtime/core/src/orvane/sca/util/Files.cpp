@@ -2,10 +2,12 @@
 #include "orvane/sca/util/Files.h"
 
 #include "orvane/sca/core/SystemConfigurationException.h"
+#include "orvane/sca/util/Logger.h"
 #include "orvane/sca/util/Platform.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cerrno>
+#include <cstring>
 
 namespace orvane {
 namespace sca {
@@ -29,7 +31,9 @@ void Files::findFiles(const std::string& directory, const std::string& pattern, 
                       std::vector<std::string>& ancestors) {
     platform::DirectoryListing listing;
     if (!platform::listDirectory(directory, pattern, listing)) {
-        std::cout << "Unable to set current directory to: " << directory << std::endl;
+        const int error = errno;
+        Logger::logArgs(0, "Directory cannot be read: %s: %s", directory.c_str(),
+                        std::strerror(error));
         return;
     }
     if (std::find(ancestors.begin(), ancestors.end(), listing.absolutePath) != ancestors.end()) {

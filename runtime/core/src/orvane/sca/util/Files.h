@@ -12,9 +12,9 @@ namespace sca {
 
 // Directories are read by path; the current directory is never changed. In each directory the
 // matching files come first, sorted by name, then each subdirectory in name order, finished
-// before the next one starts. A directory that cannot be read yields no entries and the line
-// "Unable to set current directory to: " + its name on standard output. A directory already
-// being scanned further up (a link back to an ancestor) is not entered again.
+// before the next one starts. A directory that cannot be read yields no entries and the
+// level-0 log line "Directory cannot be read: " + its name + ": " + the reason. A directory
+// already being scanned further up (a link back to an ancestor) is not entered again.
 class Files {
 public:
     // pattern: a shell wildcard pattern ("*.composite") or an exact file name.

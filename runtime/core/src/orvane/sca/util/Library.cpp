@@ -66,6 +66,11 @@ void Library::load() {
     if (handle == nullptr) {
         Logger::logArgs(1, "Library::load : unable to load %s: %s", fileName.c_str(),
                         reason.c_str());
+        // The loader's reason usually starts with the file name already.
+        const std::string named = fileName + ": ";
+        if (reason.compare(0, named.size(), named) == 0) {
+            reason.erase(0, named.size());
+        }
         throw SystemConfigurationException(
             ("Unable to load library: " + fileName + ": " + reason).c_str());
     }

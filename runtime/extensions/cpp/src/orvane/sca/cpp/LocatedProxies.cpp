@@ -41,16 +41,14 @@ void releaseProxiesOf(SCARuntime* runtime) {
 
 void* LocatedProxies::keep(SCARuntime* runtime, std::unique_ptr<CPPServiceProxy> proxy) {
     void* generated = proxy->getProxy();
-    bool first = false;
-    {
-        std::lock_guard<std::mutex> lock(registry().mutex);
-        auto& kept = registry().proxies[runtime];
-        first = kept.empty();
-        kept.push_back(std::move(proxy));
-    }
-    if (first) {
+    std::lock_guard<std::mutex> lock(registry().mutex);
+    auto& kept = registry().proxies[runtime];
+    if (kept.empty()) {
+        // Under the lock, so that threads locating their first services at once register one
+        // handler.
         runtime->addReleaseHandler([runtime] { releaseProxiesOf(runtime); });
     }
+    kept.push_back(std::move(proxy));
     return generated;
 }
 

@@ -5,12 +5,14 @@
 
 #include "commonj/sdo/DataObject.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <type_traits>
+#include <unordered_map>
 
 namespace orvane {
 namespace sca {
@@ -260,11 +262,24 @@ bool convert(const Value& value, std::string& out) {
     return toText(value, out);
 }
 
+// One character as a terminated string; the texts are made once and never change.
+const char* singleCharacterText(char c) {
+    static const auto texts = [] {
+        std::array<std::array<char, 2>, 256> made{};
+        for (unsigned int i = 0; i < made.size(); ++i) {
+            made[i][0] = static_cast<char>(i);
+        }
+        return made;
+    }();
+    return texts[static_cast<unsigned char>(c)].data();
+}
+
 bool convert(const Value& value, const char*& out) {
     if (value.kind != Value::Text) {
         return false;
     }
-    out = value.text;
+    // A PARAM_CHAR slot designates one character, which is not terminated.
+    out = value.fromChar ? singleCharacterText(value.text[0]) : value.text;
     return true;
 }
 
@@ -484,7 +499,40 @@ void readParameterConverting(const Operation& operation, unsigned int index, con
     readParameterAs(operation, index, value, parameterName, typeName);
 }
 
+namespace {
+
+// A null const char* result, which reaches the caller as null.
+bool isNullText(const Operation& operation) {
+    return operation.getReturnType() == Operation::PARAM_CSTRING &&
+           operation.getReturnValue() != nullptr &&
+           *static_cast<const char* const*>(operation.getReturnValue()) == nullptr;
+}
+
+struct ProxyOperation {
+    const void* proxy;
+    unsigned int method;
+    bool operator==(const ProxyOperation& other) const {
+        return proxy == other.proxy && method == other.method;
+    }
+};
+
+struct ProxyOperationHash {
+    std::size_t operator()(const ProxyOperation& key) const {
+        return std::hash<const void*>()(key.proxy) * 31 + key.method;
+    }
+};
+
+// The calling thread's texts of const char* results, one per proxy and operation. An entry of
+// a proxy that is gone stays until the thread ends or a new proxy at that address replaces it.
+using ResultTexts = std::unordered_map<ProxyOperation, std::string, ProxyOperationHash>;
+
+} // namespace
+
 void readResultConverting(const Operation& operation, const char*& value, const char* typeName) {
+    if (isNullText(operation)) {
+        value = nullptr;
+        return;
+    }
     // Apart from the wrapper's storage, which the slot may point into.
     struct ResultText {
         std::string text;
@@ -494,6 +542,19 @@ void readResultConverting(const Operation& operation, const char*& value, const 
     readResultAs(operation, text, typeName);
     storage.text = std::move(text);
     value = storage.text.c_str();
+}
+
+void readResult(const Operation& operation, const char*& value, const char* typeName,
+                const void* proxy, unsigned int method) {
+    if (isNullText(operation)) {
+        value = nullptr;
+        return;
+    }
+    std::string text;
+    readResultAs(operation, text, typeName);
+    std::string& kept = threadStorage<ResultTexts>()[ProxyOperation{proxy, method}];
+    kept = std::move(text);
+    value = kept.c_str();
 }
 
 void setResultConverting(Operation& operation, bool value) {
@@ -545,6 +606,11 @@ void setResultConverting(Operation& operation, long double value) {
 }
 
 void setResultConverting(Operation& operation, const char* value) {
+    if (value == nullptr && operation.getReturnType() == Operation::PARAM_CSTRING &&
+        operation.getReturnValue() != nullptr) {
+        *static_cast<const char**>(operation.getReturnValue()) = nullptr;
+        return;
+    }
     const Value text =
         textValue(value, value != nullptr ? std::char_traits<char>::length(value) : 0);
     if (writeSlot(operation, text) == Written::Yes) {

@@ -29,8 +29,12 @@ namespace cpp {
 // next result of the same type.
 //
 // readResult: the operation's return slot, whatever its code, converted to the declared type;
-// throws ServiceRuntimeException when there is no value or it cannot be converted. A const
-// char* result is copied into storage of the calling thread, valid until its next such result.
+// throws ServiceRuntimeException when there is no value or it cannot be converted. A null
+// const char* result gives nullptr; any other const char* result is copied into storage of the
+// calling thread, valid until its next such result (generated proxies use the overload below,
+// whose texts last longer).
+//
+// A const char* parameter given as PARAM_CHAR reads as a terminated one-character string.
 //
 // The templates below handle a number that travels under its own type code inline (the usual
 // case between C++ components) and pass everything else to the out-of-line conversions.
@@ -132,6 +136,13 @@ void readResult(const Operation& operation, T& value, const char* typeName) {
     }
     readResultConverting(operation, value, typeName);
 }
+
+// readResult for the const char* result of the operation numbered `method` of a generated
+// proxy: the text is kept in storage of the calling thread for that proxy and operation, so it
+// stays valid until the same thread calls the same operation through the same proxy again (or
+// the proxy is released). A null result gives nullptr.
+void readResult(const Operation& operation, const char*& value, const char* typeName,
+                const void* proxy, unsigned int method);
 
 // Throws ServiceRuntimeException for an operation name the service does not have.
 [[noreturn]] void throwUnknownOperation(const Operation& operation, const char* serviceName);

@@ -22,6 +22,8 @@ public:
     virtual double add(double a, double b) = 0;
     virtual long double third(long double value) = 0;
     virtual const char* echoCString(const char* text) = 0;
+    // The text in upper case; null for null.
+    virtual const char* upperCString(const char* text) = 0;
     virtual std::string joinStrings(const std::string& a, std::string b) = 0;
     virtual commonj::sdo::DataObjectPtr echoData(const commonj::sdo::DataObjectPtr& data) = 0;
     // Throws ServiceRuntimeException with the message.

@@ -23,6 +23,7 @@ public:
     double add(double a, double b) override { return a + b; }
     long double third(long double value) override { return value / 3; }
     const char* echoCString(const char* text) override;
+    const char* upperCString(const char* text) override;
     std::string joinStrings(const std::string& a, std::string b) override { return a + b; }
     commonj::sdo::DataObjectPtr echoData(const commonj::sdo::DataObjectPtr& data) override {
         return data;

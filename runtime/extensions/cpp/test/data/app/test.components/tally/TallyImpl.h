@@ -4,14 +4,17 @@
 
 #include "tally/Tally.h"
 
+#include <atomic>
+
 namespace test {
 
+// Composite-scoped: called from many threads at once, so the count is atomic.
 class TallyImpl : public Tally {
 public:
     long count() override { return total++; }
 
 private:
-    long total = 100;
+    std::atomic<long> total{100};
 };
 
 } // namespace test

@@ -1,0 +1,12 @@
+// Fuzz target: raw bytes on a connection to an in-process server. The server may answer or
+// close, but it never stops serving: a valid request is answered after each input.
+#include "FuzzSupport.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    orvane_fuzz::exchange(orvane_fuzz::serverPort(),
+                          std::string(reinterpret_cast<const char*>(data), size));
+    orvane_fuzz::checkServerServes("raw bytes");
+    return 0;
+}

@@ -1,0 +1,385 @@
+// PythonServiceWrapper: performs an Operation on a Python component by calling the function or
+// method named after it.
+#include "orvane/sca/python/PythonServiceWrapper.h"
+
+#include "orvane/sca/core/SCARuntime.h"
+#include "orvane/sca/model/Component.h"
+#include "orvane/sca/model/Composite.h"
+#include "orvane/sca/model/Reference.h"
+#include "orvane/sca/model/ReferenceType.h"
+#include "orvane/sca/model/Service.h"
+#include "orvane/sca/python/PythonComponentContextException.h"
+#include "orvane/sca/python/PythonComponentInvocationException.h"
+#include "orvane/sca/python/PythonImplementation.h"
+#include "orvane/sca/python/PythonServiceNotFoundException.h"
+#include "orvane/sca/util/Logger.h"
+#include "orvane/sca/util/TraceScope.h"
+
+#include "commonj/sdo/DataFactory.h"
+#include "commonj/sdo/DataObject.h"
+#include "commonj/sdo/Property.h"
+#include "commonj/sdo/PropertyList.h"
+#include "commonj/sdo/SDORuntimeException.h"
+#include "commonj/sdo/Type.h"
+#include "commonj/sdo/XMLHelper.h"
+
+#include <string>
+
+namespace orvane {
+namespace sca {
+namespace python {
+
+namespace {
+
+// Calls of Python components nested on one thread (a component calling through its references,
+// itself included) beyond this depth fail, long before the stack could run out.
+constexpr int maximumNesting = 64;
+
+class NestingDepth {
+public:
+    explicit NestingDepth(const model::Component* component) {
+        if (depth >= maximumNesting) {
+            const std::string message = "Python component " + component->getName() +
+                                        " called through references more than " +
+                                        std::to_string(maximumNesting) + " levels deep";
+            Logger::logArgs(0, "%s", message.c_str());
+            throw PythonComponentInvocationException(message.c_str());
+        }
+        ++depth;
+    }
+    ~NestingDepth() { --depth; }
+    NestingDepth(const NestingDepth&) = delete;
+    NestingDepth& operator=(const NestingDepth&) = delete;
+
+private:
+    static thread_local int depth;
+};
+
+thread_local int NestingDepth::depth = 0;
+
+[[noreturn]] void throwInvocationFailure(const std::string& message) {
+    Logger::logArgs(0, "%s", message.c_str());
+    throw PythonComponentInvocationException(message.c_str());
+}
+
+// A component property as a Python value, by its data-object type.
+PyObject* propertyValue(model::Component* component, const commonj::sdo::DataObjectPtr& values,
+                        const commonj::sdo::Property& property, std::string& shown) {
+    using commonj::sdo::Type;
+    switch (property.getTypeEnum()) {
+    case Type::BigDecimalType:
+    case Type::BigIntegerType:
+    case Type::LongType:
+        shown = values->getCString(property);
+        return PyLong_FromLongLong(values->getLong(property));
+    case Type::BooleanType:
+        shown = values->getCString(property);
+        return PyBool_FromLong(values->getBoolean(property));
+    case Type::DoubleType:
+    case Type::FloatType:
+        shown = values->getCString(property);
+        return PyFloat_FromDouble(values->getDouble(property));
+    case Type::IntegerType:
+    case Type::ShortType:
+        shown = values->getCString(property);
+        return PyLong_FromLong(values->getInteger(property));
+    case Type::DataObjectType:
+    case Type::OpenDataObjectType: {
+        commonj::sdo::DataObjectPtr value = values->getDataObject(property);
+        shown = value ? component->getComposite()->getXMLHelper()->save(value, "",
+                                                                        property.getName(), -1)
+                      : std::string();
+        return PyUnicode_DecodeUTF8(shown.data(), static_cast<Py_ssize_t>(shown.size()), "strict");
+    }
+    case Type::OtherTypes:
+    case Type::ByteType:
+    case Type::BytesType:
+    case Type::CharacterType:
+    case Type::DateType:
+    case Type::StringType:
+    case Type::UriType:
+    case Type::ChangeSummaryType:
+    case Type::TextType:
+    case Type::num_types:
+        break;
+    }
+    const char* text = values->getCString(property);
+    shown = text != nullptr ? text : "";
+    return PyUnicode_DecodeUTF8(shown.data(), static_cast<Py_ssize_t>(shown.size()), "strict");
+}
+
+} // namespace
+
+PythonServiceWrapper::PythonServiceWrapper(model::Service* service)
+    : ServiceWrapper(service), component(service->getComponent()),
+      implementation(dynamic_cast<PythonImplementation*>(service->getComponent()->getType())) {
+    TraceScope trace("PythonServiceWrapper::constructor");
+    if (implementation == nullptr) {
+        throw PythonServiceNotFoundException(
+            ("Component " + component->getName() + " has no implementation defined").c_str());
+    }
+    const std::string& moduleName = implementation->getModule();
+    if (Logger::loggingLevel > 2) {
+        Logger::logArgs(3, "PythonServiceWrapper::constructor module %s", moduleName.c_str());
+        Logger::logArgs(3, "PythonServiceWrapper::constructor path %s",
+                        implementation->getPath().c_str());
+        Logger::logArgs(3, "PythonServiceWrapper::constructor class %s",
+                        implementation->getClassName().c_str());
+    }
+    Interpreter::ensureStarted();
+    GilGuard gil;
+    Interpreter::addToPath(component->getComposite()->getRoot() + "/" + implementation->getPath());
+    Interpreter::addToPath(Interpreter::moduleDirectory());
+    if (!moduleName.empty()) {
+        module = PyImport_ImportModule(moduleName.c_str());
+    }
+    if (module == nullptr) {
+        const std::string message = withPythonError("Failed to load module named " + moduleName);
+        Logger::logArgs(0, "%s", message.c_str());
+        throw PythonComponentContextException(message.c_str());
+    }
+    Interpreter::rememberComponentModule(moduleName);
+    printPyObject("pythonModule", module);
+
+    if (implementation->getScope() == PythonImplementation::STATELESS_SCOPE) {
+        // Kept so that every call can run the module afresh; a module without source code
+        // (none is found) is reloaded after each call instead.
+        PyRef spec(PyObject_GetAttrString(module, "__spec__"));
+        PyRef loader(spec ? PyObject_GetAttrString(spec.get(), "loader") : nullptr);
+        if (loader && PyObject_HasAttrString(loader.get(), "get_code")) {
+            moduleCode = PyObject_CallMethod(loader.get(), "get_code", "s", moduleName.c_str());
+            if (moduleCode != nullptr && !PyCode_Check(moduleCode)) {
+                Py_CLEAR(moduleCode);
+            }
+        }
+        PyErr_Clear();
+    }
+}
+
+PythonServiceWrapper::~PythonServiceWrapper() {
+    if (!Interpreter::isUsable()) {
+        return;
+    }
+    GilGuard gil;
+    Py_CLEAR(instance);
+    Py_CLEAR(moduleCode);
+    Py_CLEAR(module);
+}
+
+void PythonServiceWrapper::printPyObject(const char* label, PyObject* object) {
+    if (Logger::loggingLevel < 5) {
+        return;
+    }
+    Logger::logArgs(5, "PythonServiceWrapper::printPyObject %s: %s", label, reprOf(object).c_str());
+    PyRef attributes(PyObject_Dir(object));
+    Logger::logArgs(5, "PythonServiceWrapper::printPyObject dir(%s): %s", label,
+                    attributes ? reprOf(attributes.get()).c_str() : "");
+    PyErr_Clear();
+}
+
+PyObject* PythonServiceWrapper::moduleForCall() {
+    if (moduleCode == nullptr) {
+        Py_INCREF(module);
+        return module;
+    }
+    PyRef fresh(PyModule_NewObject(PyModule_GetNameObject(module)));
+    PyObject* importedNames = PyModule_GetDict(module); // borrowed
+    PyObject* names = fresh ? PyModule_GetDict(fresh.get()) : nullptr;
+    if (names != nullptr) {
+        for (const char* name : {"__file__", "__spec__", "__loader__", "__package__", "__path__",
+                                 "__cached__", "__builtins__"}) {
+            if (PyObject* value = PyDict_GetItemString(importedNames, name)) {
+                PyDict_SetItemString(names, name, value);
+            }
+        }
+        PyRef ran(PyEval_EvalCode(moduleCode, names, names));
+        if (ran) {
+            return fresh.release();
+        }
+    }
+    throwInvocationFailure(
+        withPythonError("Failed to load module named " + implementation->getModule()));
+}
+
+void PythonServiceWrapper::addReferences(PyObject* callModule) {
+    const auto& references = component->getReferences();
+    if (references.empty()) {
+        return;
+    }
+    PyRef proxyModule(PyImport_ImportModule("sca_proxy"));
+    PyRef proxyClass(proxyModule ? PyObject_GetAttrString(proxyModule.get(), "sca_proxy_class")
+                                 : nullptr);
+    if (!proxyClass) {
+        takePythonError();
+        Logger::log(0, "Failed to load the sca_proxy Python module - has it been successfully "
+                       "installed?\nReferences from Python components will not be supported");
+        return;
+    }
+    for (const auto& entry : references) {
+        const char* name = entry.first.c_str();
+        PyRef proxy(PyObject_CallFunction(proxyClass.get(), "sO", name, Py_True));
+        if (proxy && PyModule_AddObjectRef(callModule, name, proxy.get()) == 0) {
+            if (Logger::loggingLevel >= 3) {
+                Logger::logArgs(
+                    3, "Successfully added sca_proxy_class instance as %s to pythonModule", name);
+            }
+        } else {
+            takePythonError();
+            Logger::logArgs(1, "Failed to add sca_proxy_class instance as %s to pythonModule",
+                            name);
+        }
+    }
+}
+
+void PythonServiceWrapper::addProperties(PyObject* callModule) {
+    commonj::sdo::DataObjectPtr values = component->getProperties();
+    if (!values) {
+        return;
+    }
+    for (const commonj::sdo::Property& property : values->getInstanceProperties()) {
+        const char* name = property.getName();
+        try {
+            if (!values->isSet(property)) {
+                continue;
+            }
+            std::string shown;
+            PyRef value(propertyValue(component, values, property, shown));
+            if (value && PyModule_AddObjectRef(callModule, name, value.get()) == 0) {
+                if (Logger::loggingLevel >= 3) {
+                    Logger::logArgs(3,
+                                    "Successfully added property named %s with type %s and value "
+                                    "%s to python module",
+                                    name, property.getType().getName(), shown.c_str());
+                }
+                continue;
+            }
+            takePythonError();
+        } catch (const commonj::sdo::SDORuntimeException& e) {
+            Logger::logArgs(1, "%s", e.what());
+        }
+        Logger::logArgs(1, "Failed to add property named %s to python module", name);
+    }
+}
+
+PyObject* PythonServiceWrapper::getInstance(PyObject* callModule) {
+    if (implementation->getScope() == PythonImplementation::STATELESS_SCOPE) {
+        return newInstance(callModule);
+    }
+    if (instance == nullptr) {
+        // Making the instance runs Python code, during which another thread may make one too;
+        // the first one stored is kept.
+        PyObject* made = newInstance(callModule);
+        if (instance == nullptr) {
+            instance = made;
+        } else {
+            Py_XDECREF(made);
+        }
+    }
+    Py_XINCREF(instance);
+    return instance;
+}
+
+PyObject* PythonServiceWrapper::newInstance(PyObject* callModule) {
+    const std::string& className = implementation->getClassName();
+    if (callModule == nullptr || className.empty()) {
+        return nullptr;
+    }
+    PyRef implementationClass(PyObject_GetAttrString(callModule, className.c_str()));
+    if (!implementationClass) {
+        throwInvocationFailure(
+            withPythonError("Cannot find class named " + className + " in Python module"));
+    }
+    const std::string failure =
+        "Could not create new instance of class named " + className + " in Python module";
+    if (!PyType_Check(implementationClass.get())) {
+        throwInvocationFailure(failure + ": " + reprOf(implementationClass.get()) +
+                               " is not a class");
+    }
+    PyRef made(PyObject_CallNoArgs(implementationClass.get()));
+    if (!made) {
+        throwInvocationFailure(withPythonError(failure));
+    }
+    if (PyObject_IsInstance(made.get(), implementationClass.get()) != 1) {
+        PyErr_Clear();
+        throwInvocationFailure(failure + ": it made " + reprOf(made.get()));
+    }
+    return made.release();
+}
+
+PyObject* PythonServiceWrapper::findCallable(PyObject* callInstance, PyObject* callModule,
+                                             const std::string& name) {
+    PyObject* attribute = nullptr;
+    if (callInstance != nullptr) {
+        attribute = PyObject_GetAttrString(callInstance, name.c_str());
+        PyErr_Clear();
+    }
+    if (attribute == nullptr) {
+        attribute = PyObject_GetAttrString(callModule, name.c_str());
+        PyErr_Clear();
+    }
+    if (attribute == nullptr) {
+        throwInvocationFailure(
+            "Python module or class instance has not been created: " +
+            std::string(callInstance != nullptr ? "neither the instance nor " : "") +
+            "the module " + implementation->getModule() + " has an attribute named " + name);
+    }
+    if (PyCallable_Check(attribute) == 0) {
+        Py_DECREF(attribute);
+        throwInvocationFailure("Cannot find the operation named " + name + " in the Python module");
+    }
+    return attribute;
+}
+
+void PythonServiceWrapper::invoke(Operation& operation) {
+    TraceScope trace("PythonServiceWrapper::invoke");
+    NestingDepth nesting(component);
+    SCARuntime::CurrentComponentScope current(SCARuntime::getInstance(), component);
+    GilGuard gil;
+
+    PyRef callModule(moduleForCall());
+    addReferences(callModule.get());
+    addProperties(callModule.get());
+    const std::string& name = operation.getName();
+    if (Logger::loggingLevel >= 4) {
+        Logger::logArgs(4, "PythonServiceWrapper::invoke called with operation name: %s",
+                        name.c_str());
+    }
+    PyRef callInstance(getInstance(callModule.get()));
+    PyRef callable(findCallable(callInstance.get(), callModule.get(), name));
+
+    const unsigned int count = operation.getNParms();
+    PyRef arguments(PyTuple_New(count));
+    if (!arguments) {
+        throwInvocationFailure(withPythonError("Error converting parameter into Python type"));
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        const Operation::ParameterType type = operation.getParameterType(i);
+        PyObject* argument = toPython(type, operation.getParameterValue(i), ValueUse::Parameter);
+        if (argument == nullptr) {
+            if (PyErr_Occurred() == nullptr) {
+                throw PythonComponentInvocationException("Operation parameter type not supported");
+            }
+            throwInvocationFailure(withPythonError("Error converting parameter into Python type"));
+        }
+        PyTuple_SET_ITEM(arguments.get(), i, argument);
+    }
+
+    PyRef result(PyObject_Call(callable.get(), arguments.get(), nullptr));
+    if (!result) {
+        throwInvocationFailure(withPythonError("Error whilst calling Python module"));
+    }
+    writeResult(operation, result.get(), results[std::this_thread::get_id()]);
+
+    if (implementation->getScope() == PythonImplementation::STATELESS_SCOPE &&
+        moduleCode == nullptr) {
+        if (PyObject* reloaded = PyImport_ReloadModule(module)) {
+            Py_SETREF(module, reloaded);
+        } else {
+            takePythonError();
+        }
+    }
+}
+
+} // namespace python
+} // namespace sca
+} // namespace orvane

@@ -1,0 +1,37 @@
+// OstrakService: the SOAP engine's service library for composite services. The engine loads
+// it for each engine service whose parameters name a system root (OrvaneSystemRoot) and a
+// composite service (OrvaneService, "component/service"); every request starts the runtime
+// if needed and calls the composite service through its WSServiceProxy.
+#ifndef ORVANE_SCA_WS_OSTRAKSERVICE_H
+#define ORVANE_SCA_WS_OSTRAKSERVICE_H
+
+#include <dendrix/dendrix_types.h>
+#include <ostrak/ostrak_engine_types.h>
+#include <ostrak/ostrak_env.h>
+
+extern "C" {
+
+// The engine's entries: a skeleton (from the environment's allocator) whose table holds
+// OstrakService_init, OstrakService_free and OstrakService_invoke; released by
+// ostrak_remove_instance (0 for a null skeleton).
+int ostrak_get_instance(ostrak_svc_skeleton_t** skeleton, const ostrak_env_t* env);
+int ostrak_remove_instance(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env);
+
+// Creates the skeleton's function list.
+int OstrakService_init(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env);
+// Releases the function list, the table and the skeleton.
+int OstrakService_free(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env);
+// Answers one request: the response element (owned by the engine), or null, with the reason
+// in the engine's log. Never throws. Requests run concurrently; a start or restart of the
+// runtime waits for the requests in flight.
+dendrix_node_t* OstrakService_invoke(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env,
+                                     dendrix_node_t* node, ostrak_msg_ctx_t* msgCtx);
+// Starts the runtime on the root (restarting it when the root or the component differ from
+// the running one) and looks the composite service up in the component (empty: the default
+// component). Failures are logged. Never throws.
+void OstrakService_initializeRuntime(const ostrak_env_t* env, const char* systemRoot,
+                                     const char* componentName, const char* serviceName);
+
+} // extern "C"
+
+#endif

@@ -1,0 +1,91 @@
+// WSReferenceBindingExtension: builds the web-service binding of a composite service from its
+// binding.ws element.
+#include "orvane/sca/ws/WSReferenceBindingExtension.h"
+
+#include "orvane/sca/core/OrvaneRuntimeException.h"
+#include "orvane/sca/core/SCARuntime.h"
+#include "orvane/sca/model/ScaNamespace.h"
+#include "orvane/sca/util/Logger.h"
+#include "orvane/sca/util/TraceScope.h"
+#include "orvane/sca/ws/WSReferenceBinding.h"
+
+#include "commonj/sdo/DataObject.h"
+#include "commonj/sdo/DataObjectList.h"
+#include "commonj/sdo/SDORuntimeException.h"
+#include "commonj/sdo/Type.h"
+
+#include <cstring>
+#include <exception>
+
+namespace orvane {
+namespace sca {
+namespace ws {
+
+namespace {
+
+std::string stringAt(const commonj::sdo::DataObjectPtr& element, const char* path) {
+    const char* value = element->getCString(path);
+    return value != nullptr ? value : "";
+}
+
+} // namespace
+
+const std::string& webServiceBindingKey() {
+    static const std::string key = std::string(model::scaNamespace) + "#WebServiceBinding";
+    return key;
+}
+
+WSReferenceBindingExtension::WSReferenceBindingExtension() = default;
+WSReferenceBindingExtension::~WSReferenceBindingExtension() = default;
+
+const std::string& WSReferenceBindingExtension::getExtensionName() {
+    static const std::string name = "ws";
+    return name;
+}
+
+const std::string& WSReferenceBindingExtension::getExtensionType() {
+    return webServiceBindingKey();
+}
+
+model::ReferenceBinding* WSReferenceBindingExtension::getReferenceBinding(
+    model::Composite*, model::Reference* reference, commonj::sdo::DataObjectPtr binding) {
+    TraceScope trace("WSReferenceBindingExtension::getReferenceBinding");
+    if (!binding || std::strcmp(binding->getType().getName(), "WebServiceBinding") != 0) {
+        return nullptr;
+    }
+    const std::string uri = stringAt(binding, "uri");
+    const std::string endpoint = stringAt(binding, "endpoint");
+    commonj::sdo::DataObjectList& soapBindings = binding->getList("soapbinding");
+    std::string soapBinding;
+    if (soapBindings.size() > 0) {
+        const char* first = soapBindings.getCString(0);
+        soapBinding = first != nullptr ? first : "";
+    }
+    return new WSReferenceBinding(reference, uri, endpoint, soapBinding);
+}
+
+void WSReferenceBindingExtension::initialize() {
+    TraceScope trace("WSReferenceBindingExtension::initialize");
+    // The runtime never deletes registered extensions, and a later runtime registers the
+    // same object again.
+    static WSReferenceBindingExtension extension;
+    SCARuntime::getInstance()->registerReferenceBindingExtension(&extension);
+}
+
+} // namespace ws
+} // namespace sca
+} // namespace orvane
+
+extern "C" void orvane_sca_extension_initialize() {
+    try {
+        orvane::sca::ws::WSReferenceBindingExtension::initialize();
+    } catch (const orvane::sca::OrvaneRuntimeException& e) {
+        orvane::sca::Logger::logArgs(0, "WSReferenceBindingExtension::initialize failed: %s: %s",
+                                     e.getEClassName(), e.getMessageText());
+    } catch (const std::exception& e) {
+        orvane::sca::Logger::logArgs(0, "WSReferenceBindingExtension::initialize failed: %s",
+                                     e.what());
+    } catch (...) {
+        orvane::sca::Logger::log(0, "WSReferenceBindingExtension::initialize failed");
+    }
+}

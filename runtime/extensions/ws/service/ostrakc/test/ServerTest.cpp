@@ -1,0 +1,351 @@
+// Whole requests through ostrak_http_server on a loopback port: the staged repository with
+// the dispatcher, the samples' engine services and OrvaneService over the test application.
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string soap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+const std::string soap12 = "http://www.w3.org/2003/05/soap-envelope";
+
+// The server program on a free port, stopped (SIGTERM) when the object goes.
+class Server {
+public:
+    Server(const std::string& logFile) {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
+        }
+        pid = fork();
+        if (pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            setenv("ORVANE_SCACPP", ORVANE_WS_TEST_INSTALL_ROOT, 1);
+            setenv("ORVANE_SCACPP_ROOT", ORVANE_WS_TEST_APP, 1);
+            setenv("ORVANE_SCACPP_COMPONENT", "WsTest", 1);
+            // The runtime's model stays in memory until the process ends, by design.
+            const char* asan = getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+            const std::string program = ORVANE_WS_TEST_INSTALL_ROOT "/bin/ostrak_http_server";
+            execl(program.c_str(), program.c_str(), "-r", ORVANE_WS_TEST_INSTALL_ROOT "/ostrak",
+                  "-p", "0", "-t", "8", "-l", "4", "-f", logFile.c_str(), nullptr);
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* stream = fdopen(out[0], "r");
+        char line[512];
+        if (stream != nullptr && fgets(line, sizeof line, stream) != nullptr) {
+            const std::string text = line;
+            const std::string marker = "http://127.0.0.1:";
+            const std::string::size_type at = text.find(marker);
+            if (at != std::string::npos) {
+                const std::string::size_type end = text.find('/', at + marker.size());
+                base = text.substr(at, end - at) + "/ostrak/services/";
+            }
+        }
+        if (stream != nullptr) {
+            fclose(stream);
+        }
+    }
+    ~Server() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    std::string base;
+
+private:
+    pid_t pid = -1;
+};
+
+struct Reply {
+    long status = 0;
+    std::string body;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+// One connection, reused for every request of the client (one thread at a time).
+class Client {
+public:
+    Client() : curl(curl_easy_init()) {}
+    ~Client() { curl_easy_cleanup(curl); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // A SOAP request of the envelope's version with the element as the Body's content.
+    Reply call(const std::string& url, const std::string& version, const std::string& action,
+               const std::string& element) {
+        const std::string envelope = "<s:Envelope xmlns:s=\"" + version + "\"><s:Body>" +
+                                     element + "</s:Body></s:Envelope>";
+        curl_slist* headers = nullptr;
+        if (version == soap11) {
+            headers = curl_slist_append(headers, "Content-Type: text/xml; charset=utf-8");
+            headers = curl_slist_append(headers, ("SOAPAction: \"" + action + "\"").c_str());
+        } else {
+            headers = curl_slist_append(
+                headers,
+                ("Content-Type: application/soap+xml; charset=utf-8; action=\"" + action + "\"")
+                    .c_str());
+        }
+        Reply reply;
+        curl_easy_reset(curl);
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, envelope.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+        if (curl_easy_perform(curl) == CURLE_OK) {
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+        }
+        curl_slist_free_all(headers);
+        return reply;
+    }
+
+    Reply get(const std::string& url) {
+        Reply reply;
+        curl_easy_reset(curl);
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+        if (curl_easy_perform(curl) == CURLE_OK) {
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+        }
+        return reply;
+    }
+
+private:
+    CURL* curl;
+};
+
+std::string calculatorRequest(const std::string& operation, const std::string& a,
+                              const std::string& b) {
+    return "<c:" + operation + " xmlns:c=\"http://sample/calculator\"><c:a>" + a +
+           "</c:a><c:b>" + b + "</c:b></c:" + operation + ">";
+}
+
+std::string textRequest(const std::string& operation, const std::string& a,
+                        const std::string& b = "") {
+    return "<t:" + operation + " xmlns:t=\"TextService\"><a>" + a + "</a>" +
+           (b.empty() ? "" : "<b>" + b + "</b>") + "</t:" + operation + ">";
+}
+
+// The text of the first element of that local name (any prefix), or "<none>".
+std::string textOf(const std::string& xml, const std::string& name) {
+    for (std::string::size_type at = xml.find(name + ">"); at != std::string::npos;
+         at = xml.find(name + ">", at + 1)) {
+        std::string::size_type open = xml.rfind('<', at);
+        const std::string prefix = xml.substr(open + 1, at - open - 1);
+        if (prefix.empty() || (prefix.back() == ':' && prefix.find_first_of("/ ") == std::string::npos)) {
+            const std::string::size_type start = at + name.size() + 1;
+            return xml.substr(start, xml.find('<', start) - start);
+        }
+    }
+    return "<none>";
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Each test runs in a process of its own, with a server and a log of its own.
+        logFile = ORVANE_WS_TEST_LOG_DIR "/ws_server_test." + std::to_string(getpid()) + ".log";
+        std::remove(logFile.c_str());
+        server = new Server(logFile);
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+        std::remove(logFile.c_str());
+        curl_global_cleanup();
+    }
+    void SetUp() override { ASSERT_FALSE(server->base.empty()) << "the server did not start"; }
+
+    Reply calculator(const std::string& version, const std::string& element,
+                     const std::string& path = "CalculatorService") {
+        return client.call(server->base + path, version, "", element);
+    }
+
+    static Server* server;
+    static std::string logFile;
+    Client client;
+};
+
+Server* ServerTest::server = nullptr;
+std::string ServerTest::logFile;
+
+TEST_F(ServerTest, CalculatorAnswersOverSoap11And12) {
+    Reply added = calculator(soap11, calculatorRequest("add", "40", "2"));
+    EXPECT_EQ(added.status, 200) << added.body;
+    EXPECT_NE(added.body.find("<soapenv:Envelope xmlns:soapenv=\"" + soap11), std::string::npos);
+    EXPECT_NE(added.body.find(":addResponse xmlns:ns1=\"http://sample/calculator\""),
+              std::string::npos)
+        << added.body;
+    EXPECT_EQ(textOf(added.body, "result"), "42") << added.body;
+
+    // The operation named by the address; DivideComponent rounds.
+    Reply divided =
+        calculator(soap12, calculatorRequest("div", "7", "2"), "CalculatorService/div");
+    EXPECT_EQ(divided.status, 200) << divided.body;
+    EXPECT_NE(divided.body.find(soap12), std::string::npos);
+    EXPECT_EQ(textOf(divided.body, "result"), "4") << divided.body;
+
+    Reply wsdl = client.get(server->base + "CalculatorService?wsdl");
+    EXPECT_EQ(wsdl.status, 200);
+    EXPECT_NE(wsdl.body.find("wsdl:definitions"), std::string::npos);
+}
+
+TEST_F(ServerTest, ACompositeServiceWithoutWsdlHasDefaultOperations) {
+    for (const std::string& version : {soap11, soap12}) {
+        Reply reply = client.call(server->base + "TextService", version, "",
+                                  textRequest("concat", "Grand", "Ledger"));
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        EXPECT_NE(reply.body.find(":concatResponse xmlns:ns1=\"TextService\""), std::string::npos)
+            << reply.body;
+        EXPECT_EQ(textOf(reply.body, "return"), "GrandLedger") << reply.body;
+    }
+}
+
+TEST_F(ServerTest, GrandLedgerAnswersWithTheReportDataObject) {
+    Reply reply = client.call(
+        server->base + "GrandLedgerService", soap12, "http://sample/grandledger#getAccountReport",
+        "<g:getAccountReport xmlns:g=\"http://sample/grandledger\"><g:customerID>C-1002"
+        "</g:customerID></g:getAccountReport>");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    for (const char* expected :
+         {":customerName>Charles Babbage<", ":currency>EUR<", ":number>DE-200-02<",
+          ":kind>loan<", ":balance>-25000.00<", ":total>-25045.20<"}) {
+        EXPECT_NE(reply.body.find(expected), std::string::npos) << expected << "\n" << reply.body;
+    }
+    const std::string date = textOf(reply.body, "date");
+    ASSERT_EQ(date.size(), 10u) << reply.body;
+    EXPECT_EQ(date.find_first_not_of("0123456789-"), std::string::npos);
+    EXPECT_EQ(date[4], '-');
+    EXPECT_EQ(date[7], '-');
+}
+
+TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string element;
+        const char* reason; // in the fault
+        const char* hidden; // never in the fault
+    };
+    const Case cases[] = {
+        {"unknown operation", "CalculatorService", calculatorRequest("pow", "2", "3"),
+         "could not answer", "pow"},
+        {"unknown service", "NoSuchService", calculatorRequest("add", "1", "2"),
+         "Service NoSuchService not found", "initialisation"},
+        {"component throws", "TextService", textRequest("fail", "secret reason"),
+         "could not answer", "secret reason"},
+        {"component throws std::runtime_error", "TextService", textRequest("crash", "hidden"),
+         "could not answer", "hidden"},
+        {"body does not match the types", "CalculatorService",
+         calculatorRequest("add", "forty", "2"), "could not answer", "forty"},
+        {"WSDL namespace without definition", "LostService", textRequest("concat", "a", "b"),
+         "could not answer", "nowhere"},
+        {"unknown customer", "GrandLedgerService",
+         "<g:getAccountReport xmlns:g=\"http://sample/grandledger\"><g:customerID>C-9"
+         "</g:customerID></g:getAccountReport>",
+         "could not answer", "Unknown customer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& version : {soap11, soap12}) {
+            Reply reply = client.call(server->base + c.path, version, "", c.element);
+            EXPECT_EQ(reply.status, 500) << reply.body;
+            EXPECT_NE(reply.body.find("Fault"), std::string::npos) << reply.body;
+            EXPECT_NE(reply.body.find(c.reason), std::string::npos) << reply.body;
+            EXPECT_EQ(reply.body.find(c.hidden), std::string::npos) << reply.body;
+        }
+    }
+    // The server keeps serving.
+    EXPECT_EQ(calculator(soap11, calculatorRequest("mul", "6", "7")).status, 200);
+    EXPECT_EQ(client.call(server->base + "TextService", soap11, "", textRequest("concat", "a", "b"))
+                  .status,
+              200);
+    const std::string log = readFile(logFile);
+    EXPECT_NE(log.find("WSDL description urn:nowhere not found"), std::string::npos);
+    EXPECT_NE(log.find("SystemConfigurationException has been caught: WSDL not found for "
+                       "urn:nowhere"),
+              std::string::npos);
+    EXPECT_NE(log.find("Failure whilst invoking CompositeService"), std::string::npos);
+    EXPECT_NE(log.find("the request does not match its types"), std::string::npos);
+}
+
+TEST_F(ServerTest, AnotherSystemRootRestartsTheRuntime) {
+    // TextService lives in the test application, CalculatorService in the samples' root.
+    for (int round = 0; round < 3; ++round) {
+        Reply text = client.call(server->base + "TextService", soap11, "",
+                                 textRequest("concat", "r", std::to_string(round)));
+        EXPECT_NE(text.body.find("return>r" + std::to_string(round) + "<"), std::string::npos)
+            << text.body;
+        Reply sum = calculator(soap11, calculatorRequest("add", std::to_string(round), "1"));
+        EXPECT_NE(sum.body.find("result>" + std::to_string(round + 1) + "<"), std::string::npos)
+            << sum.body;
+    }
+    EXPECT_NE(readFile(logFile).find("Restarting Orvane runtime"), std::string::npos);
+}
+
+TEST_F(ServerTest, ConcurrentClientsEachGetTheirOwnAnswers) {
+    constexpr int clients = 32;
+    constexpr int requests = 10;
+    std::atomic<int> right{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([this, i, &right] {
+            Client own;
+            for (int j = 0; j < requests; ++j) {
+                const bool grand = (i + j) % 4 == 0;
+                Reply reply =
+                    grand ? own.call(server->base + "GrandLedgerService", soap11, "",
+                                     "<g:getAccountReport xmlns:g=\"http://sample/grandledger\">"
+                                     "<g:customerID>C-1001</g:customerID></g:getAccountReport>")
+                          : own.call(server->base + "CalculatorService", soap11, "",
+                                     calculatorRequest("add", std::to_string(i * 1000),
+                                                       std::to_string(j)));
+                const std::string expected =
+                    grand ? ":total>53293.62<"
+                          : "result>" + std::to_string(i * 1000 + j) + "<";
+                if (reply.status == 200 && reply.body.find(expected) != std::string::npos) {
+                    ++right;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(right.load(), clients * requests);
+}
+
+} // namespace
