@@ -10,6 +10,6 @@ if(ORVANE_BUILD_BENCH AND TARGET orvane_sca_ruby AND TARGET ruby_calculator_comp
   target_compile_options(ruby_extension_bench PRIVATE -Wno-register)
   target_compile_definitions(ruby_extension_bench PRIVATE
     ORVANE_BENCH_INSTALL_ROOT="${ORVANE_STAGE_DIR}"
-    ORVANE_BENCH_RUBY_CALCULATOR_ROOT="${ORVANE_STAGE_DIR}/samples/Calculator/ruby")
+    ORVANE_BENCH_RUBY_CALCULATOR_ROOT="${ORVANE_STAGE_DIR}/ruby-samples/Calculator")
   add_dependencies(ruby_extension_bench ruby_calculator_components orvane_sca_ruby)
 endif()

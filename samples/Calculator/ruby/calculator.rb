@@ -1,7 +1,7 @@
 #!/usr/bin/env ruby
 # calculator.rb: calls the Ruby calculator's CalculatorComponent from a Ruby script.
 #
-#   ORVANE_SCACPP=<install> ORVANE_SCACPP_ROOT=<install>/samples/Calculator/ruby \
+#   ORVANE_SCACPP=<install> ORVANE_SCACPP_ROOT=<install>/ruby-samples/Calculator \
 #   ORVANE_SCACPP_COMPONENT=RubyCalculator ruby calculator.rb div 22 7
 require File.join(ENV.fetch('ORVANE_SCACPP'), 'extensions/ruby/lib/liborvane_sca_ruby.so')
 

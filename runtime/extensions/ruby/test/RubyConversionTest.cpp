@@ -68,38 +68,43 @@ protected:
         case Op::PARAM_STRING: call.setReturnValue(&str); break;
         default: break; // no preset slot
         }
+        const void* preset = call.getReturnValue();
         try {
             wrapperOf("Kinds")->invoke(call);
         } catch (const RubyServiceRuntimeException& e) {
             return std::string("error:") + e.getMessageText();
         }
         std::ostringstream text;
-        if (call.getReturnValue() == &b) text << "b" << b;
-        else if (call.getReturnValue() == &s) text << s;
-        else if (call.getReturnValue() == &us) text << us;
-        else if (call.getReturnValue() == &i) text << i;
-        else if (call.getReturnValue() == &ui) text << ui;
-        else if (call.getReturnValue() == &l) text << l;
-        else if (call.getReturnValue() == &ul) text << ul;
-        else if (call.getReturnValue() == &f) text << "f" << f;
-        else if (call.getReturnValue() == &d) text << "d" << d;
-        else if (call.getReturnValue() == &ld) text << "ld" << static_cast<double>(ld);
-        else if (call.getReturnValue() == &cs) text << "'" << cs << "'";
-        else if (call.getReturnValue() == &str) text << "\"" << str << "\"";
-        else {
-            // Replaced by the wrapper's own storage: code and value.
-            text << "replaced" << call.getReturnType() << ":";
-            const void* value = call.getReturnValue();
-            switch (call.getReturnType()) {
-            case Op::PARAM_BOOL: text << *static_cast<const bool*>(value); break;
-            case Op::PARAM_LONG: text << *static_cast<const long*>(value); break;
-            case Op::PARAM_DOUBLE: text << *static_cast<const double*>(value); break;
-            case Op::PARAM_LONGDOUBLE:
-                text << static_cast<double>(*static_cast<const long double*>(value));
-                break;
-            case Op::PARAM_CSTRING: text << *static_cast<const char* const*>(value); break;
-            default: text << "?"; break;
+        if (preset != nullptr && call.getReturnValue() == preset) {
+            switch (type) {
+            case Op::PARAM_BOOL: text << "b" << b; break;
+            case Op::PARAM_SHORT: text << s; break;
+            case Op::PARAM_USHORT: text << us; break;
+            case Op::PARAM_INT: text << i; break;
+            case Op::PARAM_UINT: text << ui; break;
+            case Op::PARAM_LONG: text << l; break;
+            case Op::PARAM_ULONG: text << ul; break;
+            case Op::PARAM_FLOAT: text << "f" << f; break;
+            case Op::PARAM_DOUBLE: text << "d" << d; break;
+            case Op::PARAM_LONGDOUBLE: text << "ld" << static_cast<double>(ld); break;
+            case Op::PARAM_CSTRING: text << "'" << cs << "'"; break;
+            case Op::PARAM_STRING: text << "\"" << str << "\""; break;
+            default: break;
             }
+            return text.str();
+        }
+        // Replaced by the wrapper's own storage: code and value.
+        text << "replaced" << call.getReturnType() << ":";
+        const void* value = call.getReturnValue();
+        switch (call.getReturnType()) {
+        case Op::PARAM_BOOL: text << *static_cast<const bool*>(value); break;
+        case Op::PARAM_LONG: text << *static_cast<const long*>(value); break;
+        case Op::PARAM_DOUBLE: text << *static_cast<const double*>(value); break;
+        case Op::PARAM_LONGDOUBLE:
+            text << static_cast<double>(*static_cast<const long double*>(value));
+            break;
+        case Op::PARAM_CSTRING: text << *static_cast<const char* const*>(value); break;
+        default: text << "?"; break;
         }
         return text.str();
     }

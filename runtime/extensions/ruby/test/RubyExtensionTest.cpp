@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadApplication{"syntax", "Unable to load Ruby script ROOT/syntax.rb: SyntaxError: ROOT/syntax.rb:"},
         BadApplication{"raises", "Unable to load Ruby script ROOT/raises.rb: IOError: cannot start here (ROOT/raises.rb:2:in `<top (required)>')"},
         BadApplication{"noclass", "Ruby class not found: Missing: ArgumentError: undefined class/module Missing"}),
-    [](const ::testing::TestParamInfo<BadApplication>& info) { return info.param.directory; });
+    [](const ::testing::TestParamInfo<BadApplication>& row) { return row.param.directory; });
 
 } // namespace
 } // namespace test

@@ -109,16 +109,21 @@ Scalar scalarOf(VALUE value) {
     }
 }
 
-std::string formatted(const char* format, double value) {
+// "%f" text (the result table's), or "%g" text when short is set (for messages).
+std::string formatted(double value, bool shortForm = false) {
     char buffer[512];
-    snprintf(buffer, sizeof buffer, format, value);
+    if (shortForm) {
+        snprintf(buffer, sizeof buffer, "%g", value);
+    } else {
+        snprintf(buffer, sizeof buffer, "%f", value);
+    }
     return buffer;
 }
 
 // "d truncated toward zero", refusing what no 64-bit integer holds.
 long long truncated(double value) {
     if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) {
-        throw ConversionError{"Ruby number out of range: " + formatted("%g", value)};
+        throw ConversionError{"Ruby number out of range: " + formatted(value, true)};
     }
     return static_cast<long long>(value);
 }
@@ -175,7 +180,7 @@ std::string textOf(const Scalar& scalar) {
     case Scalar::Integer:
         return std::to_string(scalar.integer);
     case Scalar::Real:
-        return formatted("%f", scalar.real);
+        return formatted(scalar.real);
     case Scalar::Text:
         return scalar.text;
     }
