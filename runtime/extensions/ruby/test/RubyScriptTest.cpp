@@ -119,7 +119,6 @@ TEST_F(RubyScriptTest, ScriptLocatesAndCallsComponents) {
         "rescue RuntimeError => e\n"
         "  puts e.message.sub(/ \\(.*/, '')\n"
         "end\n"
-        "# Calls from other threads are served while the script waits.\n"
         "puts SCA.locateService('Kinds').add(4, 4)\n",
         status);
     EXPECT_EQ(0, status) << output;
