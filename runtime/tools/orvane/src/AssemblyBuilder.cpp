@@ -318,6 +318,25 @@ std::vector<std::string> wsdlOperations(model::Composite* composite, const Endpo
                                              : DataObjectPtr();
                 return portType ? operationNames(portType) : std::vector<std::string>();
             }
+            return {};
+        }
+        // Without a WSDL namespace the SOAP service uses the default operations, in the
+        // namespace of the composite service's name; a WSDL of that namespace (the one
+        // orvane-cppgen writes) lists them.
+        for (const auto& attribute : entry.bindingAttributes) {
+            if (attribute.first == "endpoint" && attribute.second.find('#') != 0 &&
+                !attribute.second.empty()) {
+                return {};
+            }
+        }
+        model::WSDLDefinition* definition = entry.binding == "binding.ws"
+                                                ? composite->findWSDLDefinition(entry.name)
+                                                : nullptr;
+        if (definition != nullptr) {
+            commonj::sdo::DataObjectList& portTypes = definition->getWSDLModel()->getList("portType");
+            if (portTypes.size() > 0 && portTypes.getDataObject(0)) {
+                return operationNames(portTypes.getDataObject(0));
+            }
         }
     } catch (const SDORuntimeException&) {
         return {};
@@ -394,13 +413,28 @@ std::string withoutSource(const std::string& line) {
     return line;
 }
 
+// A Ruby component's attribute is a reference and a property at once; given a value, it is
+// used as the property and needs no wire.
+bool setAsRubyProperty(const ComponentEntry& component, const std::string& name) {
+    if (component.implementation != "ruby") {
+        return false;
+    }
+    for (const PropertyEntry& property : component.properties) {
+        if (property.name == name && !property.values.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Checks that the loader leaves to run time: a reference that must be wired and is not.
 void addUnwiredReferences(Assembly& assembly) {
     for (const CompositeEntry& composite : assembly.composites) {
         for (const ComponentEntry& component : composite.components) {
             for (const ReferenceEntry& reference : component.references) {
                 if (reference.targets.empty() &&
-                    (reference.multiplicity == "1..1" || reference.multiplicity == "1..n")) {
+                    (reference.multiplicity == "1..1" || reference.multiplicity == "1..n") &&
+                    !setAsRubyProperty(component, reference.name)) {
                     Problem problem;
                     problem.file = component.file;
                     problem.line = component.line;

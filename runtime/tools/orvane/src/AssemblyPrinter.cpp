@@ -34,7 +34,7 @@ void printComponent(const ComponentEntry& component, std::ostream& out) {
     }
     out << "\n";
     for (const ServiceEntry& service : component.services) {
-        out << "    service " << service.name;
+        out << "    service " << (service.name.empty() ? "(unnamed)" : service.name);
         if (!service.interface.empty()) {
             out << ", interface " << service.interface;
         }
@@ -185,7 +185,7 @@ std::string describeTarget(const WireTarget& target) {
     if (target.compositeReference) {
         return "composite reference " + target.component;
     }
-    return target.component + "/" + target.service;
+    return target.service.empty() ? target.component : target.component + "/" + target.service;
 }
 
 void printAssemblyText(const Assembly& assembly, std::ostream& out) {

@@ -9,17 +9,21 @@
 #include "orvane/sca/core/ServiceWrapper.h"
 #include "orvane/sca/model/Component.h"
 #include "orvane/sca/model/Composite.h"
+#include "orvane/sca/model/Interface.h"
 #include "orvane/sca/model/Service.h"
 #include "orvane/sca/model/ServiceBinding.h"
+#include "orvane/sca/model/ServiceType.h"
 #include "orvane/sca/util/Logger.h"
 
 #include "commonj/sdo/SDO.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -134,30 +138,85 @@ model::Service* locate(const std::string& name) {
 
 // The call's arguments, kept for as long as the records that point at them.
 struct Arguments {
+    enum class Kind { Text, Long, Double, Bool, Object };
+    std::vector<Kind> kinds;
     std::vector<std::string> texts;
+    std::vector<long> longs;
+    std::vector<double> doubles;
+    std::deque<bool> bools;  // not vector<bool>: the record needs each value's address
     std::vector<DataObjectPtr> objects;
-    std::vector<bool> isObject;
 
     void addTo(Operation& operation) const {
-        std::size_t text = 0, object = 0;
-        for (bool dataObject : isObject) {
-            if (dataObject) {
-                operation.addParameter(&objects[object++]);
-            } else {
+        std::size_t text = 0, number = 0, real = 0, flag = 0, object = 0;
+        for (Kind kind : kinds) {
+            switch (kind) {
+            case Kind::Text:
                 operation.addParameter(&texts[text++]);
+                break;
+            case Kind::Long:
+                operation.addParameter(&longs[number++]);
+                break;
+            case Kind::Double:
+                operation.addParameter(&doubles[real++]);
+                break;
+            case Kind::Bool:
+                operation.addParameter(&bools[flag++]);
+                break;
+            case Kind::Object:
+                operation.addParameter(&objects[object++]);
+                break;
             }
+        }
+    }
+
+    // A C++ interface declares its parameter types and its wrapper converts text to them.
+    // A Python or Ruby component declares none and takes values as they come, so an argument
+    // that reads as a whole number, a number or true/false is passed as that value.
+    void addLiteral(const std::string& text) {
+        long number = 0;
+        double real = 0;
+        const char* end = text.data() + text.size();
+        if (text == "true" || text == "false") {
+            kinds.push_back(Kind::Bool);
+            bools.push_back(text == "true");
+        } else if (!text.empty() && std::from_chars(text.data(), end, number).ptr == end) {
+            kinds.push_back(Kind::Long);
+            longs.push_back(number);
+        } else if (!text.empty() && std::isdigit(static_cast<unsigned char>(text.back())) &&
+                   std::from_chars(text.data(), end, real).ptr == end) {
+            kinds.push_back(Kind::Double);
+            doubles.push_back(real);
+        } else {
+            kinds.push_back(Kind::Text);
+            texts.push_back(text);
         }
     }
 };
 
-Arguments readArguments(const CommandLine& commandLine, model::Composite* composite) {
+bool declaresParameterTypes(const model::Service* service) {
+    const model::Interface* interface = service->getType()->getInterface();
+    if (interface == nullptr) {
+        return false;
+    }
+    const std::string& type = interface->getInterfaceType();
+    return type.size() >= 13 && type.compare(type.size() - 13, 13, "#CPPInterface") == 0;
+}
+
+Arguments readArguments(const CommandLine& commandLine, const model::Service* service) {
+    model::Composite* composite = service->getComponent()->getComposite();
+    const bool typed = declaresParameterTypes(service);
     Arguments arguments;
     for (const InvokeArgument& argument : commandLine.arguments) {
-        arguments.isObject.push_back(argument.xmlFile);
         if (!argument.xmlFile) {
-            arguments.texts.push_back(argument.text);
+            if (typed) {
+                arguments.kinds.push_back(Arguments::Kind::Text);
+                arguments.texts.push_back(argument.text);
+            } else {
+                arguments.addLiteral(argument.text);
+            }
             continue;
         }
+        arguments.kinds.push_back(Arguments::Kind::Object);
         commonj::sdo::XMLHelperPtr helper = composite->getXMLHelper();
         commonj::sdo::XMLDocumentPtr document = helper->loadFile(argument.text);
         DataObjectPtr root = document ? document->getRootDataObject() : DataObjectPtr();
@@ -282,7 +341,7 @@ int runInvoke(const CommandLine& commandLine) {
         model::Composite* composite = service->getComponent()->getComposite();
         ServiceWrapper* wrapper = service->getBinding()->getServiceWrapper();
         Arguments arguments;
-        guarded([&] { arguments = readArguments(commandLine, composite); });
+        guarded([&] { arguments = readArguments(commandLine, service); });
         if (commandLine.repeat > 0) {
             repeatCalls(commandLine, wrapper, arguments);
             return 0;

@@ -18,14 +18,18 @@ struct CheckCase {
     const char* name;
     bool sample;  // a staged sample, else a broken application of the test
     int status;
+    const char* samplePath = nullptr;  // below the staged tree, when not samples/<name>
 };
 
 class CheckGolden : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckGolden, PrintsTheAssemblyAndItsProblems) {
     const CheckCase& check = GetParam();
-    const std::string root = check.sample ? stagedSample(check.name)
-                                          : std::string(ORVANE_TOOL_TEST_APPS) + "/" + check.name;
+    const std::string root =
+        check.samplePath != nullptr
+            ? std::string(ORVANE_TOOL_TEST_INSTALL_ROOT) + "/" + check.samplePath
+            : check.sample ? stagedSample(check.name)
+                           : std::string(ORVANE_TOOL_TEST_APPS) + "/" + check.name;
     const RunResult result = runOrvane({"check", "--root", root});
     EXPECT_EQ(check.status, result.status) << result.out << result.err;
     EXPECT_EQ("", result.err);
@@ -34,7 +38,10 @@ TEST_P(CheckGolden, PrintsTheAssemblyAndItsProblems) {
 
 INSTANTIATE_TEST_SUITE_P(
     Applications, CheckGolden,
+    // Python and Ruby components (a Ruby attribute set as a property needs no wire).
     ::testing::Values(CheckCase{"Calculator", true, 0}, CheckCase{"GrandLedger", true, 0},
+                      CheckCase{"PythonCalculator", true, 0},
+                      CheckCase{"RubyCalculator", true, 0, "ruby-samples/Calculator"},
                       CheckCase{"missing-implementation", false, 1},
                       CheckCase{"unwired-reference", false, 1},
                       CheckCase{"bad-property", false, 1},

@@ -70,10 +70,11 @@ TEST(Graph, WritesDotAndSvgFiles) {
         "titles = sorted(g.find('s:title', ns).text for g in root.iter('{http://www.w3.org/2000/svg}g')"
         " if g.get('class') == 'node')\n"
         "expected = ['Calculator/Calculator', 'sample.calculator/CalculatorComponent',"
-        " 'sample.calculator/DivideComponent', 'sample.calculator/service:CalculatorService']\n"
+        " 'sample.calculator/DivideComponent', 'sample.calculator/service:CalculatorService',"
+        " 'sample.calculator/service:DivideService']\n"
         "assert titles == expected, titles\n"
         "edges = [g for g in root.iter('{http://www.w3.org/2000/svg}g') if g.get('class') == 'edge']\n"
-        "assert len(edges) == 3, len(edges)\n";
+        "assert len(edges) == 4, len(edges)\n";
     const RunResult parsed = runProgram({ORVANE_TOOL_TEST_PYTHON, "-c", script, svgFile});
     EXPECT_EQ(0, parsed.status) << parsed.err;
 

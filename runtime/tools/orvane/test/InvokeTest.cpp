@@ -54,6 +54,31 @@ TEST(Invoke, PrintsEachKindOfResultAsItIs) {
     }
 }
 
+TEST(Invoke, PythonAndRubyComponentsTakeNumbersAsNumbers) {
+    // They declare no parameter types: "7" must arrive as 7, or add would join two texts.
+    const std::string python = stagedSample("PythonCalculator");
+    const std::string ruby = std::string(ORVANE_TOOL_TEST_INSTALL_ROOT) + "/ruby-samples/Calculator";
+    struct Call {
+        std::vector<std::string> arguments;
+        const char* printed;
+    };
+    const Call calls[] = {
+        {{"--root", python, "--component", "PythonCalculator",
+          "PythonCalculatorComponent/CalculatorService", "add", "7", "3"}, "10\n"},
+        {{"--root", python, "--component", "PythonCalculator",
+          "PythonCalculatorComponent/CalculatorService", "mul", "2.5", "-4"}, "-10\n"},
+        {{"--root", ruby, "--component", "RubyCalculator", "ArithmeticComponent", "add", "1",
+          "2.5"}, "3.5\n"},
+    };
+    for (const Call& call : calls) {
+        std::vector<std::string> arguments = {"invoke"};
+        arguments.insert(arguments.end(), call.arguments.begin(), call.arguments.end());
+        const RunResult result = runOrvane(arguments);
+        EXPECT_EQ(0, result.status) << result.err;
+        EXPECT_EQ(call.printed, result.out) << call.arguments[4];
+    }
+}
+
 TEST(Invoke, ADataObjectGoesInFromXmlAndComesBackAsXml) {
     const RunResult result =
         invokeEcho({"shout", "--xml", std::string(ORVANE_TOOL_TEST_DATA) + "/note.xml"});
