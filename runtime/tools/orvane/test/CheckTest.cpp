@@ -19,6 +19,7 @@ struct CheckCase {
     bool sample;  // a staged sample, else a broken application of the test
     int status;
     const char* samplePath = nullptr;  // below the staged tree, when not samples/<name>
+    bool interpreter = false;          // starts the Python or Ruby interpreter
 };
 
 class CheckGolden : public ::testing::TestWithParam<CheckCase> {};
@@ -30,7 +31,9 @@ TEST_P(CheckGolden, PrintsTheAssemblyAndItsProblems) {
             ? std::string(ORVANE_TOOL_TEST_INSTALL_ROOT) + "/" + check.samplePath
             : check.sample ? stagedSample(check.name)
                            : std::string(ORVANE_TOOL_TEST_APPS) + "/" + check.name;
-    const RunResult result = runOrvane({"check", "--root", root});
+    const RunResult result = runOrvane(
+        {"check", "--root", root},
+        check.interpreter ? interpreterEnvironment() : std::map<std::string, std::string>{});
     EXPECT_EQ(check.status, result.status) << result.out << result.err;
     EXPECT_EQ("", result.err);
     expectGolden(std::string("check-") + check.name + ".txt", normalised(result.out, root));
@@ -40,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     Applications, CheckGolden,
     // Python and Ruby components (a Ruby attribute set as a property needs no wire).
     ::testing::Values(CheckCase{"Calculator", true, 0}, CheckCase{"GrandLedger", true, 0},
-                      CheckCase{"PythonCalculator", true, 0},
-                      CheckCase{"RubyCalculator", true, 0, "ruby-samples/Calculator"},
+                      CheckCase{"PythonCalculator", true, 0, nullptr, true},
+                      CheckCase{"RubyCalculator", true, 0, "ruby-samples/Calculator", true},
                       CheckCase{"missing-implementation", false, 1},
                       CheckCase{"unwired-reference", false, 1},
                       CheckCase{"bad-property", false, 1},

@@ -73,7 +73,7 @@ TEST(Invoke, PythonAndRubyComponentsTakeNumbersAsNumbers) {
     for (const Call& call : calls) {
         std::vector<std::string> arguments = {"invoke"};
         arguments.insert(arguments.end(), call.arguments.begin(), call.arguments.end());
-        const RunResult result = runOrvane(arguments);
+        const RunResult result = runOrvane(arguments, interpreterEnvironment());
         EXPECT_EQ(0, result.status) << result.err;
         EXPECT_EQ(call.printed, result.out) << call.arguments[4];
     }

@@ -154,6 +154,11 @@ std::string stagedSample(const std::string& name) {
     return std::string(ORVANE_TOOL_TEST_INSTALL_ROOT) + "/samples/" + name;
 }
 
+std::map<std::string, std::string> interpreterEnvironment() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return {{"ASAN_OPTIONS", std::string(options != nullptr ? options : "") + ":detect_leaks=0"}};
+}
+
 } // namespace test
 } // namespace tools
 } // namespace orvane

@@ -38,6 +38,10 @@ void expectGolden(const std::string& name, const std::string& actual);
 
 std::string stagedSample(const std::string& name);
 
+// For a run that starts the Python or Ruby interpreter: they stay up until the process ends,
+// by design, so the leak check of the sanitizer build is off for that process.
+std::map<std::string, std::string> interpreterEnvironment();
+
 } // namespace test
 } // namespace tools
 } // namespace orvane
