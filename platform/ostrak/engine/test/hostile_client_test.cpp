@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -36,10 +37,8 @@ class Server {
 public:
     explicit Server(const std::function<void(ostrak_http_server_options_t&)>& adjust = {},
                     unsigned threads = 4)
-        : log_(std::string(OSTRAK_TEST_LOG) + "." +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name()),
-          env_((std::remove(log_.c_str()),
-                ostrak_env_create_all(log_.c_str(), OSTRAK_LOG_LEVEL_DEBUG))) {
+        : log_(logPath()), env_((std::remove(log_.c_str()),
+                                 ostrak_env_create_all(log_.c_str(), OSTRAK_LOG_LEVEL_DEBUG))) {
         ostrak_http_server_options_t options;
         ostrak_http_server_options_init(&options);
         options.port = 0;
@@ -71,6 +70,13 @@ public:
     }
 
 private:
+    // A log file named after the test.
+    static std::string logPath() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return std::string(OSTRAK_TEST_LOG) + "." + name;
+    }
+
     std::string log_;
     ostrak_env_t* env_;
     ostrak_http_server_t* server_ = nullptr;
@@ -245,12 +251,18 @@ TEST(HostileClients, ASlowRequestHoldsUpNoOtherConnection) {
     EXPECT_FALSE(slow_done.load());
 }
 
-TEST(HostileClients, ConnectionsTooSlowToSendTheirRequestAreClosed) {
-    Server server([](ostrak_http_server_options_t& options) {
-        options.header_timeout_seconds = 1;
-        options.idle_timeout_seconds = 2;
-        options.min_body_rate = 1024;
-    });
+// One worker polls every connection on one thread; several give each connection its own.
+class SlowClients : public ::testing::TestWithParam<unsigned> {};
+INSTANTIATE_TEST_SUITE_P(Workers, SlowClients, ::testing::Values(1u, 4u));
+
+TEST_P(SlowClients, ConnectionsTooSlowToSendTheirRequestAreClosed) {
+    Server server(
+        [](ostrak_http_server_options_t& options) {
+            options.header_timeout_seconds = 1;
+            options.idle_timeout_seconds = 2;
+            options.min_body_rate = 1024;
+        },
+        GetParam());
     ASSERT_NE(server.port(), 0u);
     const std::string head = "POST " + kEchoPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     const std::string fast_body = echoEnvelope(std::string(6000, 'b'));
