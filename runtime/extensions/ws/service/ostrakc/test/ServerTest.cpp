@@ -24,7 +24,7 @@ const std::string soap12 = "http://www.w3.org/2003/05/soap-envelope";
 // The server program on a free port, stopped (SIGTERM) when the object goes.
 class Server {
 public:
-    Server(const std::string& logFile) {
+    explicit Server(const std::string& logFile, const char* logLevel = "4") {
         int out[2];
         if (pipe(out) != 0) {
             return;
@@ -42,7 +42,7 @@ public:
             setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
             const std::string program = ORVANE_WS_TEST_INSTALL_ROOT "/bin/ostrak_http_server";
             execl(program.c_str(), program.c_str(), "-r", ORVANE_WS_TEST_INSTALL_ROOT "/ostrak",
-                  "-p", "0", "-t", "8", "-l", "4", "-f", logFile.c_str(), nullptr);
+                  "-p", "0", "-t", "8", "-l", logLevel, "-f", logFile.c_str(), nullptr);
             _exit(127);
         }
         close(out[1]);
@@ -269,6 +269,8 @@ TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {
          "could not answer", "secret reason"},
         {"component throws std::runtime_error", "TextService", textRequest("crash", "hidden"),
          "could not answer", "hidden"},
+        {"body for another operation than the address names", "CalculatorService/add",
+         calculatorRequest("sub", "1", "2"), "could not answer", "sub"},
         {"body does not match the types", "CalculatorService",
          calculatorRequest("add", "forty", "2"), "could not answer", "forty"},
         {"WSDL namespace without definition", "LostService", textRequest("concat", "a", "b"),
@@ -300,6 +302,32 @@ TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {
               std::string::npos);
     EXPECT_NE(log.find("Failure whilst invoking CompositeService"), std::string::npos);
     EXPECT_NE(log.find("the request does not match its types"), std::string::npos);
+    EXPECT_NE(log.find("the request element {http://sample/calculator}sub is not the input "
+                       "element {http://sample/calculator}add of operation add"),
+              std::string::npos);
+}
+
+TEST_F(ServerTest, MessageBodiesAreLoggedAtDebugLevelOnly) {
+    const std::string request = textRequest("concat", "private-", "detail");
+    EXPECT_EQ(client.call(server->base + "TextService", soap11, "", request).status, 200);
+    const std::string debugLog = readFile(logFile);
+    EXPECT_NE(debugLog.find("OstrakService invoke has request OM: "), std::string::npos);
+    EXPECT_NE(debugLog.find("<a>private-</a>"), std::string::npos);
+    EXPECT_NE(debugLog.find("OstrakService invoke has response OM : "), std::string::npos);
+
+    // At the default level the request is logged without its content.
+    const std::string infoLogFile = logFile + ".info";
+    std::string infoLog;
+    {
+        Server infoServer(infoLogFile, "3");
+        ASSERT_FALSE(infoServer.base.empty());
+        EXPECT_EQ(client.call(infoServer.base + "TextService", soap11, "", request).status, 200);
+        infoLog = readFile(infoLogFile);
+    }
+    std::remove(infoLogFile.c_str());
+    EXPECT_NE(infoLog.find("OstrakService invoke called with system root"), std::string::npos);
+    EXPECT_EQ(infoLog.find("private-"), std::string::npos) << infoLog;
+    EXPECT_EQ(infoLog.find("invoke has re"), std::string::npos) << infoLog;
 }
 
 TEST_F(ServerTest, AnotherSystemRootRestartsTheRuntime) {

@@ -199,23 +199,42 @@ UrlParts parseTargetAddress(const ostrak_env_t* env, ostrak_msg_ctx_t* msgCtx) {
     return parts;
 }
 
-bool logsInfo(const ostrak_env_t* env) {
-    return ostrak_log_get_level(ostrak_env_get_log(env)) >= OSTRAK_LOG_LEVEL_INFO;
-}
-
-// The XML text of the request's Body or of the response, when the log keeps info lines.
+// The XML text of the request's Body or of the response, at debug level only: the messages
+// may carry what their senders would not want in a log kept at the default level.
 void logNode(const ostrak_env_t* env, bool request, dendrix_node_t* node) {
-    if (!logsInfo(env)) {
+    if (ostrak_log_get_level(ostrak_env_get_log(env)) < OSTRAK_LOG_LEVEL_DEBUG) {
         return;
     }
     if (char* text = dendrix_node_to_string(env, node)) {
         if (request) {
-            OSTRAK_LOG_INFO(env, "OstrakService invoke has request OM: %s\n", text);
+            OSTRAK_LOG_DEBUG(env, "OstrakService invoke has request OM: %s\n", text);
         } else {
-            OSTRAK_LOG_INFO(env, "OstrakService invoke has response OM : %s\n", text);
+            OSTRAK_LOG_DEBUG(env, "OstrakService invoke has response OM : %s\n", text);
         }
         OSTRAK_FREE(env, text);
     }
+}
+
+// A document/literal wrapped request carries the operation's input element; another element
+// (an operation named by the address, a body for another one) is refused rather than read
+// as the parameters of this operation. The namespace counts where a WSDL gives it.
+bool isInputElement(const ostrak_env_t* env, dendrix_node_t* node, const WSDLOperation& operation,
+                    bool described) {
+    dendrix_element_t* element = dendrix_node_get_element(env, node);
+    const char* localName = dendrix_element_get_localname(env, element);
+    const char* uri = dendrix_element_get_namespace_uri(env, element);
+    const std::string name = localName != nullptr ? localName : "";
+    const std::string space = uri != nullptr ? uri : "";
+    if (name == operation.getInputTypeName() &&
+        (!described || space == operation.getInputTypeUri())) {
+        return true;
+    }
+    OSTRAK_LOG_ERROR(env,
+                     "OstrakService_invoke: the request element {%s}%s is not the input element "
+                     "{%s}%s of operation %s",
+                     space.c_str(), name.c_str(), operation.getInputTypeUri().c_str(),
+                     operation.getInputTypeName().c_str(), operation.getOperationName().c_str());
+    return false;
 }
 
 // The WSDL definition of the namespace in the composite, or null after the two error lines.
@@ -233,7 +252,8 @@ WSDLDefinition* findDefinition(const ostrak_env_t* env, Composite* composite,
 // Works out the WSDL operation of the request; false after logging when it cannot.
 bool findWSDLOperation(const ostrak_env_t* env, CompositeService* compositeService,
                        WSReferenceBinding* binding, const std::string& operationName,
-                       WSDLOperation& operation) {
+                       WSDLOperation& operation, bool& described) {
+    described = true;
     Composite* composite = compositeService->getComposite();
     try {
         std::string wsdlNamespace = binding->getWSDLNamespaceURL();
@@ -265,6 +285,7 @@ bool findWSDLOperation(const ostrak_env_t* env, CompositeService* compositeServi
                          e.getMessageText());
         return false;
     }
+    described = false;
     const std::string& wsdlNamespace = compositeService->getName();
     operation = WSDLOperation();
     operation.setOperationName(operationName);
@@ -335,7 +356,10 @@ dendrix_node_t* invokeCompositeService(const ostrak_env_t* env, dendrix_node_t* 
         return failed(env, "OstrakService_invoke: Failure whilst invoking CompositeService");
     }
     WSDLOperation wsdlOperation;
-    if (!findWSDLOperation(env, compositeService, binding, operationName, wsdlOperation)) {
+    bool described = false;
+    if (!findWSDLOperation(env, compositeService, binding, operationName, wsdlOperation,
+                           described) ||
+        !isInputElement(env, node, wsdlOperation, described)) {
         ostrak_env_set_error(env, OSTRAK_ERROR_SERVICE_INVOKE_FAILED,
                              "The composite service could not answer the request");
         return nullptr;
