@@ -249,8 +249,7 @@ TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {
               std::string::npos);
     EXPECT_NE(log.find("Failure whilst invoking CompositeService"), std::string::npos);
     EXPECT_NE(log.find("the request does not match its types"), std::string::npos);
-    EXPECT_NE(log.find("the request element {http://sample/calculator}sub is not the input "
-                       "element {http://sample/calculator}add of operation add"),
+    EXPECT_NE(log.find("the request element sub is not the input element add of operation add"),
               std::string::npos);
 }
 

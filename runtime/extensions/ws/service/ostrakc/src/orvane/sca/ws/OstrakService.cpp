@@ -215,25 +215,24 @@ void logNode(const ostrak_env_t* env, bool request, dendrix_node_t* node) {
     }
 }
 
-// A document/literal wrapped request carries the operation's input element; another element
-// (an operation named by the address, a body for another one) is refused rather than read
-// as the parameters of this operation. The namespace counts where a WSDL gives it.
-bool isInputElement(const ostrak_env_t* env, dendrix_node_t* node, const WSDLOperation& operation,
-                    bool described) {
-    dendrix_element_t* element = dendrix_node_get_element(env, node);
-    const char* localName = dendrix_element_get_localname(env, element);
-    const char* uri = dendrix_element_get_namespace_uri(env, element);
+// A document/literal wrapped request carries the operation's input element; an element of
+// another name (a body for another operation than the address names) is refused rather than
+// read as the parameters of this operation. The namespace is not compared: callers without
+// the WSDL (a composite reference by address alone) send the element in a namespace of their
+// own, and the body's conversion checks the content.
+bool isInputElement(const ostrak_env_t* env, dendrix_node_t* node,
+                    const WSDLOperation& operation) {
+    const char* localName =
+        dendrix_element_get_localname(env, dendrix_node_get_element(env, node));
     const std::string name = localName != nullptr ? localName : "";
-    const std::string space = uri != nullptr ? uri : "";
-    if (name == operation.getInputTypeName() &&
-        (!described || space == operation.getInputTypeUri())) {
+    if (name == operation.getInputTypeName()) {
         return true;
     }
     OSTRAK_LOG_ERROR(env,
-                     "OstrakService_invoke: the request element {%s}%s is not the input element "
-                     "{%s}%s of operation %s",
-                     space.c_str(), name.c_str(), operation.getInputTypeUri().c_str(),
-                     operation.getInputTypeName().c_str(), operation.getOperationName().c_str());
+                     "OstrakService_invoke: the request element %s is not the input element %s "
+                     "of operation %s",
+                     name.c_str(), operation.getInputTypeName().c_str(),
+                     operation.getOperationName().c_str());
     return false;
 }
 
@@ -252,8 +251,7 @@ WSDLDefinition* findDefinition(const ostrak_env_t* env, Composite* composite,
 // Works out the WSDL operation of the request; false after logging when it cannot.
 bool findWSDLOperation(const ostrak_env_t* env, CompositeService* compositeService,
                        WSReferenceBinding* binding, const std::string& operationName,
-                       WSDLOperation& operation, bool& described) {
-    described = true;
+                       WSDLOperation& operation) {
     Composite* composite = compositeService->getComposite();
     try {
         std::string wsdlNamespace = binding->getWSDLNamespaceURL();
@@ -285,7 +283,6 @@ bool findWSDLOperation(const ostrak_env_t* env, CompositeService* compositeServi
                          e.getMessageText());
         return false;
     }
-    described = false;
     const std::string& wsdlNamespace = compositeService->getName();
     operation = WSDLOperation();
     operation.setOperationName(operationName);
@@ -356,10 +353,8 @@ dendrix_node_t* invokeCompositeService(const ostrak_env_t* env, dendrix_node_t* 
         return failed(env, "OstrakService_invoke: Failure whilst invoking CompositeService");
     }
     WSDLOperation wsdlOperation;
-    bool described = false;
-    if (!findWSDLOperation(env, compositeService, binding, operationName, wsdlOperation,
-                           described) ||
-        !isInputElement(env, node, wsdlOperation, described)) {
+    if (!findWSDLOperation(env, compositeService, binding, operationName, wsdlOperation) ||
+        !isInputElement(env, node, wsdlOperation)) {
         ostrak_env_set_error(env, OSTRAK_ERROR_SERVICE_INVOKE_FAILED,
                              "The composite service could not answer the request");
         return nullptr;
