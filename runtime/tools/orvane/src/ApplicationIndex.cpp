@@ -68,7 +68,19 @@ struct XmlDocument {
     xmlDocPtr document;
 };
 
+std::string topLevelKey(const std::string& path, const std::string& kind,
+                        const std::string& name) {
+    return path + '\n' + kind + '\n' + name;
+}
+
 } // namespace
+
+void ApplicationIndex::indexComponentTypes() {
+    for (const auto& pending : pendingComponentTypes) {
+        indexFile(pending.first, pending.second);
+    }
+    pendingComponentTypes.clear();
+}
 
 void ApplicationIndex::scan(const std::string& directories) {
     std::string::size_type start = 0;
@@ -91,16 +103,29 @@ void ApplicationIndex::scan(const std::string& directories) {
         std::vector<std::string> found;
         listFiles(root, found);
         for (const std::string& path : found) {
-            indexFile(path, root.string());
+            if (endsWith(path, ".composite")) {
+                indexFile(path, root.string());
+            } else {
+                pendingComponentTypes.emplace_back(path, root.string());
+            }
         }
     }
 }
 
+void ApplicationIndex::addElement(std::unique_ptr<IndexedElement> element) {
+    const IndexedElement* added = element.get();
+    elementsByName[added->name].push_back(added);
+    if (added->parent != nullptr) {
+        childrenByParent[added->parent].push_back(added);
+    } else {
+        topLevelByKey.emplace(topLevelKey(added->file, added->element, added->name), added);
+    }
+    elements.push_back(std::move(element));
+}
+
 void ApplicationIndex::indexFile(const std::string& path, const std::string& root) {
-    for (const IndexedFile& file : files) {
-        if (file.path == path) {
-            return;
-        }
+    if (!fileByPath.emplace(path, files.size()).second) {
+        return;
     }
     IndexedFile file;
     file.path = path;
@@ -117,6 +142,9 @@ void ApplicationIndex::indexFile(const std::string& path, const std::string& roo
     xmlChar* rootName = xmlGetProp(top, reinterpret_cast<const xmlChar*>("name"));
     file.root = text(rootName);
     xmlFree(rootName);
+    if (file.composite) {
+        compositeByName.emplace(file.root, files.size());
+    }
     files.push_back(file);
 
     struct Walker {
@@ -154,7 +182,7 @@ void ApplicationIndex::indexFile(const std::string& path, const std::string& roo
                     xmlFree(content);
                 }
                 const IndexedElement* added = element.get();
-                index.elements.push_back(std::move(element));
+                index.addElement(std::move(element));
                 walk(child, added, added->name.empty() ? owner : added->name);
             }
         }
@@ -164,21 +192,21 @@ void ApplicationIndex::indexFile(const std::string& path, const std::string& roo
 }
 
 const IndexedFile* ApplicationIndex::findComposite(const std::string& name) const {
-    for (const IndexedFile& file : files) {
-        if (file.composite && file.root == name) {
-            return &file;
-        }
-    }
-    return nullptr;
+    const auto found = compositeByName.find(name);
+    return found != compositeByName.end() ? &files[found->second] : nullptr;
 }
 
 const IndexedElement* ApplicationIndex::find(const std::vector<std::string>& kinds,
                                              const std::string& name,
                                              const std::string& owner) const {
-    for (const auto& element : elements) {
-        if (element->name == name && (owner.empty() || element->owner == owner) &&
+    const auto named = elementsByName.find(name);
+    if (named == elementsByName.end()) {
+        return nullptr;
+    }
+    for (const IndexedElement* element : named->second) {
+        if ((owner.empty() || element->owner == owner) &&
             std::find(kinds.begin(), kinds.end(), element->element) != kinds.end()) {
-            return element.get();
+            return element;
         }
     }
     return nullptr;
@@ -186,25 +214,16 @@ const IndexedElement* ApplicationIndex::find(const std::vector<std::string>& kin
 
 std::vector<const IndexedElement*> ApplicationIndex::childrenOf(
     const IndexedElement* parent) const {
-    std::vector<const IndexedElement*> children;
-    for (const auto& element : elements) {
-        if (element->parent == parent && parent != nullptr) {
-            children.push_back(element.get());
-        }
-    }
-    return children;
+    const auto found = childrenByParent.find(parent);
+    return found != childrenByParent.end() ? found->second
+                                           : std::vector<const IndexedElement*>();
 }
 
 const IndexedElement* ApplicationIndex::findTopLevel(const std::string& path,
                                                      const std::string& kind,
                                                      const std::string& name) const {
-    for (const auto& element : elements) {
-        if (element->parent == nullptr && element->file == path && element->element == kind &&
-            element->name == name) {
-            return element.get();
-        }
-    }
-    return nullptr;
+    const auto found = topLevelByKey.find(topLevelKey(path, kind, name));
+    return found != topLevelByKey.end() ? found->second : nullptr;
 }
 
 const IndexedElement* ApplicationIndex::findComponent(const std::string& compositeName,
@@ -214,12 +233,8 @@ const IndexedElement* ApplicationIndex::findComponent(const std::string& composi
 }
 
 std::string ApplicationIndex::shownPath(const std::string& path) const {
-    for (const IndexedFile& file : files) {
-        if (file.path == path) {
-            return file.shown;
-        }
-    }
-    return path;
+    const auto found = fileByPath.find(path);
+    return found != fileByPath.end() ? files[found->second].shown : path;
 }
 
 } // namespace tools

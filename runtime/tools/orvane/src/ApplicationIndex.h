@@ -2,9 +2,12 @@
 #ifndef ORVANE_TOOLS_APPLICATIONINDEX_H
 #define ORVANE_TOOLS_APPLICATIONINDEX_H
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -35,7 +38,11 @@ struct IndexedFile {
 // Files that cannot be parsed are listed as unreadable; the loader reports why.
 class ApplicationIndex {
 public:
+    // Indexes the composite files; the component-type files found are indexed only by
+    // indexComponentTypes (only problems of the load are looked for in them, and an
+    // application has many).
     void scan(const std::string& directories);
+    void indexComponentTypes();
 
     const std::vector<IndexedFile>& getFiles() const { return files; }
     // The composite file that defines the composite of that name, or null.
@@ -57,10 +64,18 @@ public:
 
 private:
     void indexFile(const std::string& path, const std::string& root);
+    void addElement(std::unique_ptr<IndexedElement> element);
 
     std::vector<IndexedFile> files;
+    std::vector<std::pair<std::string, std::string>> pendingComponentTypes;  // path, root
     // Stable addresses: parents point into it.
     std::vector<std::unique_ptr<IndexedElement>> elements;
+    // Look-ups (an application has thousands of elements; each is asked for many times).
+    std::unordered_map<std::string, std::size_t> fileByPath;
+    std::unordered_map<std::string, std::size_t> compositeByName;  // the first of the name
+    std::unordered_map<std::string, std::vector<const IndexedElement*>> elementsByName;
+    std::unordered_map<const IndexedElement*, std::vector<const IndexedElement*>> childrenByParent;
+    std::unordered_map<std::string, const IndexedElement*> topLevelByKey;  // path, kind, name
 };
 
 } // namespace tools

@@ -540,6 +540,9 @@ Assembly buildAssembly() {
         assembly.problems.push_back({"", 0, "error", withoutSource(line)});
     }
     assembly.problems.insert(assembly.problems.end(), failures.begin(), failures.end());
+    if (!assembly.problems.empty()) {
+        index.indexComponentTypes();
+    }
     for (Problem& problem : assembly.problems) {
         locateProblem(index, problem);
     }
