@@ -163,8 +163,10 @@ class Health(unittest.TestCase):
             self.assertEqual(200, status)
             self.assertEqual("ready", body["state"])
             states = {each["name"]: each["state"] for each in body["services"]}
-            self.assertEqual({"CalculatorService": "ready", "EchoService": "ready",
-                              "GrandLedgerService": "ready", "OrvaneService": "ready"}, states)
+            # Every service of the staged repository, the samples' among them, is up.
+            self.assertLessEqual({"CalculatorService", "EchoService", "GrandLedgerService",
+                                  "OrvaneService"}, set(states))
+            self.assertEqual({"ready"}, set(states.values()))
             status, head, response = server.get("/ostrak/health", "HEAD")
             self.assertEqual((200, b""), (status, head))
             self.assertEqual("no-store", response.getheader("Cache-Control"))
