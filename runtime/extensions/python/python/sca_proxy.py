@@ -27,6 +27,8 @@ class sca_proxy_class:
             return sca.invoke(name, is_reference, operation, arguments)
 
         call.__name__ = operation
+        # Kept, so that later calls of the operation find it without coming here again.
+        self.__dict__[operation] = call
         return call
 
     def __repr__(self):

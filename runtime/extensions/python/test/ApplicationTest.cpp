@@ -118,6 +118,7 @@ TEST_F(ApplicationTest, PythonComponentCallsCppAndPythonThroughItsReferences) {
         {"fail_with_cpp",
          "sca_invoke Exception thrown whilst invoking the service: ServiceRuntimeException: bad"},
         {"call_unwired", "sca_invoke Reference unwired is not wired"},
+        {"call_missing_reference", "sca_invoke Could not find the reference named nowhere"},
     };
     for (const Row& row : rows) {
         Operation errorOf("error_of");

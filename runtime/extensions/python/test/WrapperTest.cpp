@@ -238,6 +238,29 @@ TEST_F(WrapperTest, ResultsAreWrittenThroughThePresetSlot) {
     }
 }
 
+// A C string result lives until the same thread's next call through the same wrapper: calls
+// through other wrappers or on other threads leave it alone.
+TEST_F(WrapperTest, CStringResultsLastUntilTheThreadCallsTheSameWrapperAgain) {
+    HandBuiltComponent first("kinds", "", "composite");
+    HandBuiltComponent second("kinds", "", "");
+    const auto describe = [](ServiceWrapper* wrapper, long value) {
+        Operation operation("describe");
+        operation.addParameter(&value);
+        const char* text = nullptr;
+        operation.setReturnValue(&text);
+        wrapper->invoke(operation);
+        return text;
+    };
+    const char* fromFirst = describe(first.wrapper(), 1);
+    const char* fromSecond = describe(second.wrapper(), 2);
+    std::thread([&] { describe(first.wrapper(), 3); }).join();
+    EXPECT_STREQ(fromFirst, "int:1");
+    EXPECT_STREQ(fromSecond, "int:2");
+    EXPECT_STREQ(describe(second.wrapper(), 4), "int:4");
+    EXPECT_STREQ(fromFirst, "int:1");
+    EXPECT_STREQ(describe(first.wrapper(), 5), "int:5");
+}
+
 TEST_F(WrapperTest, ResultWithoutAPresetSlotGetsStorageOfItsOwn) {
     HandBuiltComponent kinds("kinds", "", "");
     struct Row {

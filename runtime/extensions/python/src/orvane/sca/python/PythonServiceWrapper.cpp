@@ -23,6 +23,7 @@
 #include "commonj/sdo/Type.h"
 #include "commonj/sdo/XMLHelper.h"
 
+#include <atomic>
 #include <string>
 
 namespace orvane {
@@ -30,6 +31,8 @@ namespace sca {
 namespace python {
 
 namespace {
+
+std::atomic<unsigned long> lastIdentity{0};
 
 // Calls of Python components nested on one thread (a component calling through its references,
 // itself included) beyond this depth fail, long before the stack could run out.
@@ -111,7 +114,7 @@ PyObject* propertyValue(model::Component* component, const commonj::sdo::DataObj
 } // namespace
 
 PythonServiceWrapper::PythonServiceWrapper(model::Service* service)
-    : ServiceWrapper(service), component(service->getComponent()),
+    : ServiceWrapper(service), identity(++lastIdentity), component(service->getComponent()),
       implementation(dynamic_cast<PythonImplementation*>(service->getComponent()->getType())) {
     TraceScope trace("PythonServiceWrapper::constructor");
     if (implementation == nullptr) {
@@ -161,6 +164,9 @@ PythonServiceWrapper::~PythonServiceWrapper() {
         return;
     }
     GilGuard gil;
+    for (auto& entry : operationNames) {
+        Py_CLEAR(entry.second);
+    }
     Py_CLEAR(instance);
     Py_CLEAR(moduleCode);
     Py_CLEAR(module);
@@ -232,11 +238,18 @@ void PythonServiceWrapper::addReferences(PyObject* callModule) {
 }
 
 void PythonServiceWrapper::addProperties(PyObject* callModule) {
-    commonj::sdo::DataObjectPtr values = component->getProperties();
-    if (!values) {
+    // A component type's properties are fixed once it is loaded.
+    if (withoutProperties) {
         return;
     }
-    for (const commonj::sdo::Property& property : values->getInstanceProperties()) {
+    commonj::sdo::DataObjectPtr values = component->getProperties();
+    if (!values || values->getType().getProperties().empty()) {
+        withoutProperties = true;
+        return;
+    }
+    // The properties object is of the component type's own type, so its type lists them all
+    // (without the copy that getInstanceProperties makes).
+    for (const commonj::sdo::Property& property : values->getType().getProperties()) {
         const char* name = property.getName();
         try {
             if (!values->isSet(property)) {
@@ -259,6 +272,21 @@ void PythonServiceWrapper::addProperties(PyObject* callModule) {
         }
         Logger::logArgs(1, "Failed to add property named %s to python module", name);
     }
+}
+
+ValueSlot& PythonServiceWrapper::resultSlot() {
+    // The slot of this thread's last call through a wrapper; wrappers are told apart by a
+    // number that is never reused, as an address can be.
+    struct LastSlot {
+        unsigned long wrapper = 0;
+        ValueSlot* slot = nullptr;
+    };
+    static thread_local LastSlot last;
+    if (last.wrapper != identity) {
+        last.slot = &results[std::this_thread::get_id()];
+        last.wrapper = identity;
+    }
+    return *last.slot;
 }
 
 PyObject* PythonServiceWrapper::getInstance(PyObject* callModule) {
@@ -308,13 +336,21 @@ PyObject* PythonServiceWrapper::newInstance(PyObject* callModule) {
 
 PyObject* PythonServiceWrapper::findCallable(PyObject* callInstance, PyObject* callModule,
                                              const std::string& name) {
+    PyObject*& key = operationNames[name];
+    if (key == nullptr) {
+        key = PyUnicode_InternFromString(name.c_str());
+        if (key == nullptr) {
+            throwInvocationFailure(withPythonError("Cannot find the operation named " + name +
+                                                   " in the Python module"));
+        }
+    }
     PyObject* attribute = nullptr;
     if (callInstance != nullptr) {
-        attribute = PyObject_GetAttrString(callInstance, name.c_str());
+        attribute = PyObject_GetAttr(callInstance, key);
         PyErr_Clear();
     }
     if (attribute == nullptr) {
-        attribute = PyObject_GetAttrString(callModule, name.c_str());
+        attribute = PyObject_GetAttr(callModule, key);
         PyErr_Clear();
     }
     if (attribute == nullptr) {
@@ -368,7 +404,7 @@ void PythonServiceWrapper::invoke(Operation& operation) {
     if (!result) {
         throwInvocationFailure(withPythonError("Error whilst calling Python module"));
     }
-    writeResult(operation, result.get(), results[std::this_thread::get_id()]);
+    writeResult(operation, result.get(), resultSlot());
 
     if (implementation->getScope() == PythonImplementation::STATELESS_SCOPE &&
         moduleCode == nullptr) {
