@@ -6,6 +6,8 @@
 #include "orvane/sca/python/Interpreter.h"
 
 #include "orvane/sca/core/SCARuntime.h"
+#include "orvane/sca/model/Component.h"
+#include "orvane/sca/model/Composite.h"
 #include "osoa/sca/sca.h"
 
 #include "RatioReporter.h"
@@ -77,6 +79,31 @@ void callAdd(benchmark::State& state, const char* service) {
     }
 }
 
+// add called from inside the forwarding C++ component on its reference's proxy, as the
+// component's own code does: the call made current as its wrapper would, the proxy from its
+// ComponentContext.
+void callThroughReference(benchmark::State& state, const char* forwarder) {
+    benchContext();
+    orvane::sca::SCARuntime* runtime = orvane::sca::SCARuntime::getInstance();
+    auto* application =
+        static_cast<orvane::sca::model::Composite*>(runtime->getDefaultComponent()->getType());
+    orvane::sca::SCARuntime::CurrentComponentScope current(runtime,
+                                                           application->findComponent(forwarder));
+    auto* adder = static_cast<Adder*>(osoa::sca::ComponentContext::getCurrent().getService("adder"));
+    double a = 2;
+    double b = 3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        double result = adder->add(a, b);
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+void BM_CppReferenceToPythonComposite(benchmark::State& state) {
+    callThroughReference(state, "ToCompositePython");
+}
+BENCHMARK(BM_CppReferenceToPythonComposite);
+
 void BM_CppToPythonComposite(benchmark::State& state) {
     callAdd(state, "ToCompositePython/AdderService");
 }
@@ -116,6 +143,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios to the baselines of this run:\n");
     reporter.printRatio("BM_GilEnsureRelease", "BM_RawPyObjectCall");
+    reporter.printRatio("BM_CppReferenceToPythonComposite", "BM_RawPyObjectCall");
     reporter.printRatio("BM_CppToPythonComposite", "BM_RawPyObjectCall");
     reporter.printRatio("BM_CppToPythonStateless", "BM_RawPyObjectCall");
     reporter.printRatio("BM_PythonToCpp", "BM_RawPyObjectCall");

@@ -129,6 +129,16 @@ TEST_F(WrapperTest, ParametersArriveAsPythonValues) {
         EXPECT_EQ(callForText(kinds.wrapper(), operation), row.expected);
     }
 
+    // More arguments than the call keeps in place.
+    const long numbers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    Operation many("describe");
+    std::string expected;
+    for (const long& number : numbers) {
+        many.addParameter(&number);
+        expected += (expected.empty() ? "int:" : " int:") + std::to_string(number);
+    }
+    EXPECT_EQ(callForText(kinds.wrapper(), many), expected);
+
     const char letter = 'x';
     const commonj::sdo::DataObjectPtr nothing;
     const std::function<void(Operation&)> unsupported[] = {

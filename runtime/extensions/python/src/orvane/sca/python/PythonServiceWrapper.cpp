@@ -23,8 +23,10 @@
 #include "commonj/sdo/Type.h"
 #include "commonj/sdo/XMLHelper.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace orvane {
 namespace sca {
@@ -58,7 +60,46 @@ private:
     static thread_local int depth;
 };
 
-thread_local int NestingDepth::depth = 0;
+// Initial-exec thread-local storage (here and below) is read directly rather than through a
+// call into the dynamic linker on every invocation; glibc keeps room for the few bytes even
+// when an interpreter loads this library late.
+thread_local int NestingDepth::depth __attribute__((tls_model("initial-exec"))) = 0;
+
+// The positional arguments of one call, owned until it returns, passed without a tuple. The
+// slot in front of them is free for the callee (a bound method puts its instance there).
+class CallArguments {
+public:
+    explicit CallArguments(unsigned int count) : count(count) {
+        if (count + 1 > inPlace) {
+            spilled.resize(count + 1);
+        }
+        slots = spilled.empty() ? local : spilled.data();
+        std::fill(slots, slots + count + 1, nullptr);
+    }
+    ~CallArguments() {
+        for (unsigned int i = 1; i <= count; ++i) {
+            Py_XDECREF(slots[i]);
+        }
+    }
+    CallArguments(const CallArguments&) = delete;
+    CallArguments& operator=(const CallArguments&) = delete;
+
+    // Takes over the reference.
+    void set(unsigned int index, PyObject* argument) { slots[index + 1] = argument; }
+
+    // The callable's result (a new reference), or null with the Python error pending.
+    PyObject* call(PyObject* callable) {
+        return PyObject_Vectorcall(callable, slots + 1, count | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                   nullptr);
+    }
+
+private:
+    static constexpr unsigned int inPlace = 8;
+    const unsigned int count;
+    PyObject* local[inPlace];
+    std::vector<PyObject*> spilled;
+    PyObject** slots;
+};
 
 [[noreturn]] void throwInvocationFailure(const std::string& message) {
     Logger::logArgs(0, "%s", message.c_str());
@@ -281,7 +322,7 @@ ValueSlot& PythonServiceWrapper::resultSlot() {
         unsigned long wrapper = 0;
         ValueSlot* slot = nullptr;
     };
-    static thread_local LastSlot last;
+    static thread_local LastSlot last __attribute__((tls_model("initial-exec")));
     if (last.wrapper != identity) {
         last.slot = &results[std::this_thread::get_id()];
         last.wrapper = identity;
@@ -336,13 +377,21 @@ PyObject* PythonServiceWrapper::newInstance(PyObject* callModule) {
 
 PyObject* PythonServiceWrapper::findCallable(PyObject* callInstance, PyObject* callModule,
                                              const std::string& name) {
-    PyObject*& key = operationNames[name];
+    // A service has few operations: a linear search of short names beats hashing them.
+    PyObject* key = nullptr;
+    for (const auto& entry : operationNames) {
+        if (entry.first == name) {
+            key = entry.second;
+            break;
+        }
+    }
     if (key == nullptr) {
         key = PyUnicode_InternFromString(name.c_str());
         if (key == nullptr) {
             throwInvocationFailure(withPythonError("Cannot find the operation named " + name +
                                                    " in the Python module"));
         }
+        operationNames.emplace_back(name, key);
     }
     PyObject* attribute = nullptr;
     if (callInstance != nullptr) {
@@ -384,10 +433,7 @@ void PythonServiceWrapper::invoke(Operation& operation) {
     PyRef callable(findCallable(callInstance.get(), callModule.get(), name));
 
     const unsigned int count = operation.getNParms();
-    PyRef arguments(PyTuple_New(count));
-    if (!arguments) {
-        throwInvocationFailure(withPythonError("Error converting parameter into Python type"));
-    }
+    CallArguments arguments(count);
     for (unsigned int i = 0; i < count; ++i) {
         const Operation::ParameterType type = operation.getParameterType(i);
         PyObject* argument = toPython(type, operation.getParameterValue(i), ValueUse::Parameter);
@@ -397,10 +443,10 @@ void PythonServiceWrapper::invoke(Operation& operation) {
             }
             throwInvocationFailure(withPythonError("Error converting parameter into Python type"));
         }
-        PyTuple_SET_ITEM(arguments.get(), i, argument);
+        arguments.set(i, argument);
     }
 
-    PyRef result(PyObject_Call(callable.get(), arguments.get(), nullptr));
+    PyRef result(arguments.call(callable.get()));
     if (!result) {
         throwInvocationFailure(withPythonError("Error whilst calling Python module"));
     }

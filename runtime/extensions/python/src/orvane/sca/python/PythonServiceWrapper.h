@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 namespace sca {
@@ -79,7 +81,7 @@ private:
     // Each calling thread's result storage; used with the GIL held.
     std::unordered_map<std::thread::id, ValueSlot> results;
     // The operation names as interned Python strings; used with the GIL held.
-    std::unordered_map<std::string, PyObject*> operationNames;
+    std::vector<std::pair<std::string, PyObject*>> operationNames;
     // Set by the first call when the component type declares no properties.
     bool withoutProperties = false;
 };
