@@ -167,10 +167,20 @@ TEST_F(ApplicationTest, PropertiesArriveAsModuleNames) {
         {"text", "str:'some text'"}, {"whole", "int:-42"},  {"big", "int:1099511627776"},
         {"flag", "bool:True"},       {"real", "float:2.5"}, {"single", "float:0.25"},
         {"small", "int:7"},          {"unset", "absent"},
+        // Decimal and integer values of any size arrive exactly; a fraction has no int form
+        // and is reported rather than cut off.
+        {"whole_decimal", "int:12"}, {"huge", "int:123456789012345678901234567890"},
+        {"fraction", "absent"},      {"when", "str:'2026-12-25'"},
     };
+    test::CapturedLog log(1);
     for (const Row& row : rows) {
         EXPECT_EQ(callForText("Props/PropsService", "show", row.name), row.expected);
     }
+    bool reported = false;
+    for (const std::string& line : log.messagesAt(1)) {
+        reported = reported || line == "Failed to add property named fraction to python module";
+    }
+    EXPECT_TRUE(reported);
     // A data object arrives as its XML document, under an element named after the property.
     const std::string settings = callForText("Props/PropsService", "show", "settings");
     EXPECT_EQ(settings.rfind("str:", 0), 0u) << settings;

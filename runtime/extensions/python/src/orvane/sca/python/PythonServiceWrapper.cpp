@@ -106,13 +106,48 @@ private:
     throw PythonComponentInvocationException(message.c_str());
 }
 
+// The Python int of a BigInteger or BigDecimal property's decimal text, of any size. A value
+// with a fractional part has no int form: it is reported and null returned, with no Python
+// error pending.
+PyObject* exactInteger(const std::string& text, const commonj::sdo::Property& property) {
+    const std::size_t begin = text.find_first_not_of(" \t\r\n");
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    std::string whole =
+        begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+    const std::size_t point = whole.find('.');
+    if (point != std::string::npos) {
+        if (whole.find_first_not_of('0', point + 1) != std::string::npos) {
+            Logger::logArgs(1,
+                            "Property %s: the %s value %s has a fractional part, which a Python "
+                            "int cannot hold",
+                            property.getName(), property.getType().getName(), text.c_str());
+            return nullptr;
+        }
+        whole.erase(point);
+        if (whole.empty() || whole == "-" || whole == "+") {
+            whole += '0';
+        }
+    }
+    PyObject* value = PyLong_FromString(whole.c_str(), nullptr, 10);
+    if (value == nullptr) {
+        PyErr_Clear();
+        Logger::logArgs(1, "Property %s: %s is not a whole number", property.getName(),
+                        text.c_str());
+    }
+    return value;
+}
+
 // A component property as a Python value, by its data-object type.
 PyObject* propertyValue(model::Component* component, const commonj::sdo::DataObjectPtr& values,
                         const commonj::sdo::Property& property, std::string& shown) {
     using commonj::sdo::Type;
     switch (property.getTypeEnum()) {
     case Type::BigDecimalType:
-    case Type::BigIntegerType:
+    case Type::BigIntegerType: {
+        const char* text = values->getCString(property);
+        shown = text != nullptr ? text : "";
+        return exactInteger(shown, property);
+    }
     case Type::LongType:
         shown = values->getCString(property);
         return PyLong_FromLongLong(values->getLong(property));
