@@ -212,6 +212,7 @@ void SCARuntime::load() {
         loadFailure = std::current_exception();
         throw;
     }
+    systemLoaded.store(true, std::memory_order_release);
 }
 
 model::Composite* SCARuntime::getSystem() {
@@ -226,7 +227,6 @@ model::Composite* SCARuntime::getSystem() {
     if (system == nullptr) {
         system = new model::Composite(systemCompositeName, "");
         load();
-        systemLoaded.store(true, std::memory_order_release);
     }
     // A call from the thread that is loading the model gets it as far as it is.
     return system;

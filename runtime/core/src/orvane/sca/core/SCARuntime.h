@@ -125,7 +125,8 @@ private:
 
     model::Composite* system = nullptr;
     std::string installRoot;
-    // Set once the model is loaded and the default component found; read without the lock.
+    // Set once the model is loaded (by getSystem or an explicit load) and once the default
+    // component is found; both are read without the lock.
     std::atomic<bool> systemLoaded{false};
     std::atomic<model::Component*> defaultComponent{nullptr};
     // The exception of a failed load, thrown again by every later getSystem.
