@@ -91,7 +91,7 @@ public:
 
     // Runs the handler once when this runtime is released, before the model is deleted;
     // handlers run in the reverse order of registration. Extensions use it to release what
-    // they made for this runtime. A handler must not throw.
+    // they made for this runtime. A handler must not throw. Any thread may add one.
     void addReleaseHandler(std::function<void()> handler);
 
     // Registration files the extension under its getExtensionType(), replacing (not deleting)
@@ -141,6 +141,8 @@ private:
     std::map<std::string, InterfaceExtension*> interfaceExtensions;
     std::list<Library> extensionLibraries;
     std::vector<std::function<void()>> releaseHandlers;
+    // Extensions add handlers from whichever thread first needs one.
+    std::mutex releaseHandlersMutex;
 
     // Guards currentComponents while a thread finds or adds its own entry; each thread keeps
     // a pointer to its stack afterwards.
