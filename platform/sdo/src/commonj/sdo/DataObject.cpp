@@ -177,14 +177,29 @@ void DataObjectImpl::propertyNotFound(std::string_view name) const {
 }
 
 void DataObjectImpl::OpenContent::append(const PropertyImpl* p) {
-    names.add(NameIndex::hash(p->name), static_cast<uint32_t>(properties.size()));
-    positions.emplace(p, properties.size());
     properties.push_back(p);
     slots.emplace_back();
+    if (properties.size() <= kIndexedFrom) {
+        return;
+    }
+    // Index every property once there are enough of them, then each new one.
+    for (size_t k = properties.size() == kIndexedFrom + 1 ? 0 : properties.size() - 1;
+         k < properties.size(); ++k) {
+        names.add(NameIndex::hash(properties[k]->name), static_cast<uint32_t>(k));
+        positions.emplace(properties[k], k);
+    }
 }
 
 const PropertyImpl* DataObjectImpl::findOpen(std::string_view name) const {
     if (!open) {
+        return nullptr;
+    }
+    if (open->properties.size() <= OpenContent::kIndexedFrom) {
+        for (const PropertyImpl* p : open->properties) {
+            if (NameIndex::same(p->name, name)) {
+                return p;
+            }
+        }
         return nullptr;
     }
     int64_t at = open->names.find(NameIndex::hash(name), [&](uint32_t i) {
