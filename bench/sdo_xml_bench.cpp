@@ -122,15 +122,14 @@ void BM_SdoSave(benchmark::State& state) {
 // Documents of other shapes, loaded as open content (no schema declares them): n distinct
 // element names, n distinct attribute names, n elements each in a namespace of its own,
 // chains of 250 nested elements (the parser refuses more than 256 levels), and n elements of
-// one name. Load and save must stay linear
-// in the size for each of them.
+// one name. Load and save must stay linear in the size for each of them.
 enum Shape { kDistinctElements, kDistinctAttributes, kNamespaces, kDeep, kWide, kShapeCount };
 const char* const kShapeNames[] = {"distinct elements", "distinct attributes",
                                    "a namespace each", "deep chains", "wide"};
 constexpr int kSmall = 8000;
+constexpr int kLarge = 32000;
 // The parser options of the helper's load.
 constexpr int kLoadOptions = XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOCDATA;
-constexpr int kLarge = 32000;
 
 const std::string& shapeDocument(int shape, int n) {
     static std::map<std::pair<int, int>, std::string> documents;
