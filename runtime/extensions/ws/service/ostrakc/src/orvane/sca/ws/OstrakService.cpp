@@ -65,10 +65,16 @@ namespace {
 // shared while they use the runtime; starting, restarting and looking a composite service up
 // take it alone, so a restart waits for the requests in flight.
 struct LibraryState {
+    LibraryState() = default;
+    LibraryState(const LibraryState&) = delete;
+    LibraryState& operator=(const LibraryState&) = delete;
+    // When the engine unloads the library (or the process ends), no request is left.
+    ~LibraryState() { delete runtime; }
+
     std::shared_mutex lock;
     // The root of the running runtime.
     std::string systemRoot;
-    // Never deleted: the runtime stays up until the process ends.
+    // Made by the first request; stays up until the library is unloaded.
     OrvaneRuntime* runtime = nullptr;
     // The composite services found in the running runtime's model, by "component/service"
     // (model objects, not owned); emptied by a restart.
