@@ -113,6 +113,13 @@ RunResult runOrvane(const std::vector<std::string>& arguments,
         {"ORVANE_SCACPP_DEFAULT_COMPONENT", ""},
         {"ORVANE_SCACPP_LOGGING", ""},
         {"ORVANE_SCACPP_LOG", ""}};
+    // The leak check of the sanitizer build (gcc 12) crashes reading the main thread's dynamic
+    // TLS once the Python and Ruby extensions' libraries have grown its table, after a call
+    // that used the C++ extension's thread-local storage. Not scanning TLS can only add leak
+    // reports, never hide one.
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    variables["LSAN_OPTIONS"] = std::string(leakOptions != nullptr ? leakOptions : "") +
+                                 ":use_tls=0:print_suppressions=0";
     for (const auto& change : environment) {
         variables[change.first] = change.second;
     }
