@@ -2,13 +2,21 @@
 # The engine benchmark: wrk against the echo service of ostrak_http_server and against a gSOAP
 # echo server (built here from bench/ostrak_gsoap) over loopback with keep-alive, at 1, 8 and
 # 64 connections, single-threaded and with a pool of threads; prints a markdown table with
-# the ratio of the engine's throughput to gSOAP's, both measured in this run.
+# the ratio of the engine's throughput to gSOAP's, both measured in this run, and beside
+# them nginx answering the same response as a static body with as many workers (the HTTP
+# ceiling of the machine). Then callgrind's count of user-space instructions per request of
+# both servers, single-threaded.
 # Usage: bench/ostrak_bench.sh [BUILD_DIR] [SECONDS] [POOL_THREADS]
+# CALLGRIND=0 skips the instruction counts; CALLGRIND_REQUESTS sets N (default 2000): each
+# server is measured over N and 3N requests, and the difference, over 2N, is the cost of one
+# request without start-up and shutdown.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 seconds=${2:-5}
 pool=${3:-8}
+callgrind=${CALLGRIND:-1}
+callgrind_requests=${CALLGRIND_REQUESTS:-2000}
 server=$build/stage/bin/ostrak_http_server
 repository=$build/stage/ostrak
 work=$build/bench/ostrak_gsoap
@@ -44,8 +52,50 @@ measure() {  # url connections
     END { printf "%s %s %s %d\n", rps, p50, p99, errors }'
 }
 
-echo "| threads | connections | ostrak req/s | p50 | p99 | gSOAP req/s | p50 | p99 | ratio |"
-echo "|---|---|---|---|---|---|---|---|---|"
+# nginx with `workers` worker processes answering every request with the engine's echo
+# response as a static body, from a configuration in the build tree.
+start_nginx() {  # port workers
+  local dir=$work/nginx-$1
+  mkdir -p "$dir/logs"
+  printf '%s' "$response" >"$dir/response.xml"
+  cat >"$dir/nginx.conf" <<CONF
+worker_processes $2;
+pid $dir/nginx.pid;
+error_log $dir/logs/error.log error;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  keepalive_requests 100000000;
+  server {
+    listen 127.0.0.1:$1;
+    location / {
+      default_type "text/xml; charset=utf-8";
+      return 200 '$(cat "$dir/response.xml")';
+    }
+  }
+}
+CONF
+  nginx -p "$dir" -c "$dir/nginx.conf" -g 'daemon off;' &
+  pids+=($!)
+}
+
+# The engine's echo response, for nginx to send as it is.
+probe_port=$(free_port)
+"$server" -r "$repository" -p "$probe_port" -l 0 >/dev/null &
+pids+=($!)
+wait_for "$probe_port"
+response=$(/usr/bin/python3 - "$probe_port" "$here/ostrak_echo.lua" <<'PY'
+import re, sys, urllib.request
+body = "".join(re.findall(r"'([^']*)'", open(sys.argv[2]).read().split("wrk.body", 1)[1]))
+request = urllib.request.Request("http://127.0.0.1:%s/ostrak/services/EchoService" % sys.argv[1],
+                                 data=body.encode(), headers={"Content-Type": "text/xml"})
+print(urllib.request.urlopen(request).read().decode(), end="")
+PY
+)
+cleanup; pids=()
+
+echo "| threads | connections | ostrak req/s | p50 | p99 | gSOAP req/s | p50 | p99 | ratio | nginx req/s | ostrak / nginx | gSOAP / nginx |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for threads in 1 "$pool"; do
   ostrak_port=$(free_port)
   "$server" -r "$repository" -p "$ostrak_port" -t "$threads" -l 0 >/dev/null &
@@ -53,14 +103,68 @@ for threads in 1 "$pool"; do
   gsoap_port=$(free_port)
   "$work/echo_server" "$gsoap_port" "$threads" >/dev/null &
   pids+=($!)
-  wait_for "$ostrak_port"; wait_for "$gsoap_port"
+  nginx_port=$(free_port)
+  start_nginx "$nginx_port" "$threads"
+  wait_for "$ostrak_port"; wait_for "$gsoap_port"; wait_for "$nginx_port"
   for connections in 1 8 64; do
     read -r o_rps o_p50 o_p99 o_err < <(measure "http://127.0.0.1:$ostrak_port/ostrak/services/EchoService" "$connections")
     read -r g_rps g_p50 g_p99 g_err < <(measure "http://127.0.0.1:$gsoap_port/" "$connections")
-    ratio=$(awk -v a="$o_rps" -v b="$g_rps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+    read -r n_rps _ _ n_err < <(measure "http://127.0.0.1:$nginx_port/" "$connections")
+    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
     note=""
-    [ "$o_err$g_err" = "00" ] || note=" (errors: ostrak $o_err, gSOAP $g_err)"
-    echo "| $threads | $connections | $o_rps | $o_p50 | $o_p99 | $g_rps | $g_p50 | $g_p99 | $ratio$note |"
+    [ "$o_err$g_err$n_err" = "000" ] || note=" (errors: ostrak $o_err, gSOAP $g_err, nginx $n_err)"
+    echo "| $threads | $connections | $o_rps | $o_p50 | $o_p99 | $g_rps | $g_p50 | $g_p99 | $(ratio "$o_rps" "$g_rps")$note | $n_rps | $(ratio "$o_rps" "$n_rps") | $(ratio "$g_rps" "$n_rps") |"
   done
   cleanup; pids=()
+done
+
+[ "$callgrind" = 1 ] || exit 0
+command -v valgrind >/dev/null || { echo "valgrind not found: no instruction counts" >&2; exit 0; }
+
+# Sends `count` echo requests over one kept-alive connection.
+send_requests() {  # url count
+  /usr/bin/python3 - "$1" "$2" "$here/ostrak_echo.lua" <<'PY'
+import http.client, re, sys, urllib.parse
+url = urllib.parse.urlsplit(sys.argv[1])
+body = "".join(re.findall(r"'([^']*)'", open(sys.argv[3]).read().split("wrk.body", 1)[1]))
+connection = http.client.HTTPConnection(url.hostname, url.port)
+headers = {"Content-Type": "text/xml; charset=utf-8", "SOAPAction": '"urn:orvane:echo#echo"'}
+for _ in range(int(sys.argv[2])):
+    connection.request("POST", url.path or "/", body=body, headers=headers)
+    reply = connection.getresponse()
+    reply.read()
+    assert reply.status == 200, reply.status
+PY
+}
+
+# Instructions of one server (ostrak or gsoap) run under callgrind serving `count` requests.
+instructions() {  # name count
+  local port out pid path
+  port=$(free_port)
+  out=$work/callgrind.$1.$2
+  rm -f "$out"
+  if [ "$1" = ostrak ]; then
+    path=/ostrak/services/EchoService
+    valgrind --tool=callgrind --callgrind-out-file="$out" \
+      "$server" -r "$repository" -t 1 -l 0 -p "$port" >/dev/null 2>&1 &
+  else
+    path=/
+    valgrind --tool=callgrind --callgrind-out-file="$out" \
+      "$work/echo_server" "$port" 1 >/dev/null 2>&1 &
+  fi
+  pid=$!
+  for _ in $(seq 400); do (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null && break; sleep 0.05; done
+  send_requests "http://127.0.0.1:$port$path" "$2"
+  kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
+  awk '/^(summary|totals):/ { print $2; exit }' "$out"
+}
+
+n=$callgrind_requests
+echo
+echo "| server | instructions per request (callgrind, user space, single-threaded) |"
+echo "|---|---|"
+for name in ostrak gsoap; do
+  one=$(instructions "$name" "$n")
+  three=$(instructions "$name" $((3 * n)))
+  echo "| $name | $(awk -v a="$one" -v b="$three" -v n="$n" 'BEGIN { printf "%.0f", (b - a) / (2 * n) }') |"
 done

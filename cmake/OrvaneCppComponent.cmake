@@ -100,6 +100,19 @@ function(orvane_add_cpp_component target)
   set_target_properties(${target} PROPERTIES
     PREFIX "" SUFFIX ".so" OUTPUT_NAME ${library_name}
     LIBRARY_OUTPUT_DIRECTORY ${destination}/${library_dir})
+  # Where the installed library finds the runtime's libraries: inside the Orvane build, the
+  # install tree's lib/ and extensions/cpp/lib relative to the library's own place; against an
+  # install tree (find_package), that tree's directories.
+  if(DEFINED ORVANE_ROOT)
+    set_target_properties(${target} PROPERTIES
+      BUILD_RPATH "${ORVANE_ROOT}/lib;${ORVANE_ROOT}/extensions/cpp/lib"
+      INSTALL_RPATH "${ORVANE_ROOT}/lib;${ORVANE_ROOT}/extensions/cpp/lib")
+  elseif(ARG_INSTALL_DESTINATION AND NOT IS_ABSOLUTE ${ARG_INSTALL_DESTINATION})
+    file(RELATIVE_PATH to_root /root/${ARG_INSTALL_DESTINATION}/${library_dir} /root)
+    string(REGEX REPLACE "/$" "" to_root "${to_root}")
+    set_target_properties(${target} PROPERTIES
+      INSTALL_RPATH "$ORIGIN/${to_root}/lib;$ORIGIN/${to_root}/extensions/cpp/lib")
+  endif()
   if(ARG_INSTALL_DESTINATION)
     install(TARGETS ${target} LIBRARY DESTINATION ${ARG_INSTALL_DESTINATION}/${library_dir})
   endif()

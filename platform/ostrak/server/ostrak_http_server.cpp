@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,10 +22,23 @@ void printUsage(const char* program, FILE* out) {
                  "  -b ADDRESS     numeric address to bind (default: 127.0.0.1)\n"
                  "  -f LOGFILE     log file (default: standard error)\n"
                  "  -l LEVEL       log level 0 critical .. 5 trace (default: 3 info)\n"
-                 "  -t THREADS     worker threads serving requests (default: number of cores)\n"
+                 "  -t THREADS     requests handled at once (default: number of cores)\n"
                  "  -m BYTES       largest request body accepted (default: 16777216)\n"
-                 "  -i SECONDS     idle time after which a connection is closed (default: 30)\n"
-                 "  -c COUNT       connections served at once (default: 1024)\n"
+                 "  -M BYTES       memory for all request bodies held at once; beyond it\n"
+                 "                 requests get 503 (default: 268435456)\n"
+                 "  -i SECONDS     idle time after which a connection is closed, and time a\n"
+                 "                 kept-alive connection has for its next request (default: 30)\n"
+                 "  -H SECONDS     time a new connection has to send its request header\n"
+                 "                 (default: 10)\n"
+                 "  -R BYTES       slowest request body accepted, in bytes per second after\n"
+                 "                 the time of -H (default: 1024)\n"
+                 "  -c COUNT       connections served at once; beyond it, the connection\n"
+                 "                 idle longest is closed, or the new one gets 503 (default: 1024)\n"
+                 "  -A COUNT       attributes of one XML element (default: 256)\n"
+                 "  -N COUNT       namespace declarations of one XML element (default: 64)\n"
+                 "  -L BYTES       longest XML name (default: 1024)\n"
+                 "  -T BYTES       longest XML text node or attribute value (default: 8388608)\n"
+                 "                 (0 lifts any of the four XML limits)\n"
                  "  -h             this help\n",
                  program);
 }
@@ -61,7 +75,7 @@ int readArguments(int argc, char** argv, Settings& settings) {
             return 0;
         }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (flag.size() != 2 || flag[0] != '-' || std::strchr("rpbfltmic", flag[1]) == nullptr) {
+        if (flag.size() != 2 || flag[0] != '-' || std::strchr("rpbfltmicMHRANLT", flag[1]) == nullptr) {
             std::fprintf(stderr, "%s: unknown option %s\n", argv[0], flag.c_str());
             printUsage(argv[0], stderr);
             return 2;
@@ -107,6 +121,34 @@ int readArguments(int argc, char** argv, Settings& settings) {
             ok = readNumber(value, 1, 65536, number);
             settings.options.max_connections = static_cast<unsigned>(number);
             break;
+        case 'M':
+            ok = readNumber(value, 1, 1ull << 40, number);
+            settings.options.max_buffered_bytes = static_cast<size_t>(number);
+            break;
+        case 'H':
+            ok = readNumber(value, 1, 3600, number);
+            settings.options.header_timeout_seconds = static_cast<unsigned>(number);
+            break;
+        case 'R':
+            ok = readNumber(value, 0, 1ull << 32, number);
+            settings.options.min_body_rate = static_cast<size_t>(number);
+            break;
+        case 'A':
+            ok = readNumber(value, 0, 1ull << 32, number);
+            settings.options.xml_limits.max_attributes = static_cast<size_t>(number);
+            break;
+        case 'N':
+            ok = readNumber(value, 0, 1ull << 32, number);
+            settings.options.xml_limits.max_namespace_declarations = static_cast<size_t>(number);
+            break;
+        case 'L':
+            ok = readNumber(value, 0, 1ull << 32, number);
+            settings.options.xml_limits.max_name_bytes = static_cast<size_t>(number);
+            break;
+        case 'T':
+            ok = readNumber(value, 0, 1ull << 32, number);
+            settings.options.xml_limits.max_text_bytes = static_cast<size_t>(number);
+            break;
         }
         if (!ok) {
             std::fprintf(stderr, "%s: invalid value '%s' for %s\n", argv[0], value, flag.c_str());
@@ -119,6 +161,17 @@ int readArguments(int argc, char** argv, Settings& settings) {
         return 2;
     }
     return -1;
+}
+
+// Each connection takes a descriptor; raise the soft limit to the hard one when the
+// connections allowed would not fit below it.
+void allowAllDescriptors(unsigned connections) {
+    rlimit descriptors{};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 &&
+        descriptors.rlim_cur < descriptors.rlim_max && descriptors.rlim_cur < connections + 64u) {
+        descriptors.rlim_cur = descriptors.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+    }
 }
 
 } // namespace
@@ -138,6 +191,7 @@ int main(int argc, char** argv) {
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    allowAllDescriptors(settings.options.max_connections);
 
     ostrak_env_t* env =
         ostrak_env_create_all(settings.log_file, static_cast<ostrak_log_levels_t>(settings.level));
@@ -154,9 +208,12 @@ int main(int argc, char** argv) {
         ostrak_env_free(env);
         return 1;
     }
+    std::string host = settings.options.address;
+    if (host.find(':') != std::string::npos) {
+        host = "[" + host + "]";
+    }
     std::printf("ostrak_http_server: serving %s on http://%s:%u/ostrak/services/\n",
-                settings.repository.c_str(), settings.options.address,
-                ostrak_http_server_get_port(env, server));
+                settings.repository.c_str(), host.c_str(), ostrak_http_server_get_port(env, server));
     std::fflush(stdout);
 
     int received = 0;

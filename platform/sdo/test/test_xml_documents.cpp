@@ -145,7 +145,7 @@ TEST(XmlDocuments, MixedContentKeepsTextAndElementsInOrder) {
     EXPECT_EQ(" ", sequence->getText(2)) << "white space is content in a mixed type";
     EXPECT_EQ("!", sequence->getText(4));
     std::string saved = s.xml->save(para, "urn:test:mixed", "para", 2);
-    EXPECT_NE(std::string::npos, saved.find(">Hello <ns1:b>bold</ns1:b> <ns1:i>it</ns1:i>!<"))
+    EXPECT_NE(std::string::npos, saved.find(">Hello <m:b>bold</m:b> <m:i>it</m:i>!<"))
         << saved;
     EXPECT_EQ("", difference(para, s.load(saved)));
 }
@@ -262,7 +262,7 @@ TEST(XmlDocuments, ForeignRootLoadsAsOpenDataObject) {
     EXPECT_EQ("2", report->getList("item")[1]->getSequence()->getText(0));
     std::string saved = xml->save(doc);
     EXPECT_EQ("", difference(report, xml->load(saved)->getRootDataObject())) << saved;
-    EXPECT_NE(std::string::npos, saved.find("<ns1:item>2</ns1:item>")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("<r:item>2</r:item>")) << saved;
 }
 
 TEST(XmlDocuments, AnAmpersandInANamespaceNameSurvivesLoadAndSave) {
@@ -282,18 +282,19 @@ TEST(XmlDocuments, SaveFormatIndentationDeclarationAndEncoding) {
     ASSERT_TRUE(order);
     std::string flat = s.xml->save(order, "urn:test:orders", "order", -1);
     EXPECT_EQ(std::string::npos, flat.find('\n')) << flat;
-    EXPECT_EQ(0u, flat.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ns1:order")) << flat;
+    // A loaded document keeps its prefixes.
+    EXPECT_EQ(0u, flat.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?><o:order")) << flat;
     std::string indented = s.xml->save(order, "urn:test:orders", "order", 3);
-    EXPECT_NE(std::string::npos, indented.find("\n   <ns1:customer>")) << indented;
-    EXPECT_NE(std::string::npos, indented.find("\n      <ns1:sku>A1")) << indented;
+    EXPECT_NE(std::string::npos, indented.find("\n   <o:customer>")) << indented;
+    EXPECT_NE(std::string::npos, indented.find("\n      <o:sku>A1")) << indented;
     std::string lines = s.xml->save(order, "urn:test:orders", "order", 0);
-    EXPECT_NE(std::string::npos, lines.find("\n<ns1:customer>")) << lines;
+    EXPECT_NE(std::string::npos, lines.find("\n<o:customer>")) << lines;
 
     order->setString("customer", "Zo\xc3\xab <&> \"q\"");
     XMLDocumentPtr doc = s.xml->createDocument(order, "urn:test:orders", "order");
     doc->setXMLDeclaration(false);
     std::string bare = s.xml->save(doc);
-    EXPECT_EQ(0u, bare.find("<ns1:order")) << bare;
+    EXPECT_EQ(0u, bare.find("<o:order")) << bare;
     EXPECT_EQ("Zo\xc3\xab <&> \"q\"", s.load(bare)->getString("customer"));
     doc->setXMLDeclaration(true);
     doc->setEncoding("ISO-8859-1");

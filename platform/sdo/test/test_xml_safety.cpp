@@ -70,7 +70,7 @@ TEST(XmlSafety, BadInputsGetTheirErrors) {
         {"external entity",
          "<!DOCTYPE o [<!ENTITY x SYSTEM 'file://" + secret +
              "'>]><o:order xmlns:o='urn:test:orders' id='1'><o:customer>&x;</o:customer></o:order>",
-         true, "left unexpanded"},
+         false, "Entity reference &x; in <customer>: documents that use entities"},
         {"external DTD with attribute default",
          "<!DOCTYPE o SYSTEM 'file://" + dtd + "'><o:order xmlns:o='urn:test:orders' id='1'/>",
          true, nullptr},
@@ -78,7 +78,7 @@ TEST(XmlSafety, BadInputsGetTheirErrors) {
         {"internal entity in text and attribute",
          "<!DOCTYPE o [<!ENTITY lol 'lol'>]><o:order xmlns:o='urn:test:orders' id='1' "
          "createdBy='a&lol;'><o:customer>&lol;</o:customer></o:order>",
-         true, "left unexpanded"},
+         false, "Entity reference &lol; in <customer>: documents that use entities declared"},
         {"nesting beyond the parser's limit", deep, false, "depth"},
     };
 
@@ -112,9 +112,36 @@ TEST(XmlSafety, BadInputsGetTheirErrors) {
     XMLDocumentPtr missing = xml->loadFile(dataPath("no_such_document.xml"));
     EXPECT_FALSE(missing->getRootDataObject());
     EXPECT_NE(std::string::npos, allErrors(xml).find("Unable to open file"));
-    XMLDocumentPtr directory = xml->loadFile(::testing::TempDir());
-    EXPECT_FALSE(directory->getRootDataObject());
-    EXPECT_EQ("Unable to open file: " + ::testing::TempDir() + "\n", allErrors(xml));
+    // A directory or a device is no document: refused without reading it.
+    for (const std::string& path : {::testing::TempDir(), std::string("/dev/zero")}) {
+        XMLDocumentPtr refused = xml->loadFile(path);
+        EXPECT_FALSE(refused->getRootDataObject());
+        EXPECT_EQ("Not a regular file: " + path + "\n", allErrors(xml));
+    }
+}
+
+TEST(XmlSafety, SchemaLocationsOnlyReadRegularFilesWithinTheLimit) {
+    const std::string zero = ::testing::TempDir() + "include_zero.xsd";
+    std::ofstream(zero) << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' "
+                           "targetNamespace='urn:z'><xs:include schemaLocation='/dev/zero'/>"
+                           "<xs:element name='z' type='xs:string'/></xs:schema>";
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    xsd->defineFile(zero);
+    ASSERT_EQ(1u, xsd->getErrorCount());
+    EXPECT_STREQ("Not a regular file: /dev/zero", xsd->getErrorMessage(0));
+    EXPECT_NE(nullptr, xsd->getDataFactory()->findType("urn:z", "RootType"));
+
+    XSDHelperPtr small = HelperProvider::getXSDHelper();
+    EXPECT_EQ(XSDHelper::kDefaultMaxSchemaFileBytes, small->getMaxSchemaFileSize());
+    small->setMaxSchemaFileSize(64);
+    try {
+        small->defineFile(zero);
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const SDOFileNotFoundException& e) {
+        EXPECT_EQ("File larger than 64 bytes: " + zero, e.getMessageText());
+    }
+    EXPECT_THROW(small->defineFile("/dev/zero"), SDOFileNotFoundException);
+    std::remove(zero.c_str());
 }
 
 TEST(XmlSafety, SchemaWithAnExternalEntityIsRefused) {

@@ -1,6 +1,11 @@
 // Shared helpers of the XML tests.
 #include "test_xml_support.h"
 
+#include "commonj/sdo/xml/LibXml.h"
+#include "commonj/sdo/xml/XMLTreeComparison.h"
+
+#include <vector>
+
 namespace sdo_xml_test {
 
 using namespace commonj::sdo;
@@ -88,16 +93,64 @@ std::string difference(const DataObjectPtr& a, const DataObjectPtr& b, const std
             return at + ": sequences of " + std::to_string(sa->size()) + " and " +
                    std::to_string(sb->size()) + " items";
         }
-        for (unsigned int i = 0; i < sa->size(); ++i) {
-            if (sa->isText(i) != sb->isText(i) ||
-                (sa->isText(i) && sa->getText(i) != sb->getText(i)) ||
+        // Attributes have no order in XML: only elements and text are compared in order.
+        auto content = [](Sequence* sequence) {
+            std::vector<unsigned int> items;
+            for (unsigned int i = 0; i < sequence->size(); ++i) {
+                if (sequence->isText(i) ||
+                    sequence->getProperty(i).getXMLInfo().kind != PropertyXMLInfo::Attribute) {
+                    items.push_back(i);
+                }
+            }
+            return items;
+        };
+        std::vector<unsigned int> ia = content(sa);
+        std::vector<unsigned int> ib = content(sb);
+        if (ia.size() != ib.size()) {
+            return at + ": sequences of " + std::to_string(ia.size()) + " and " +
+                   std::to_string(ib.size()) + " elements and texts";
+        }
+        for (unsigned int k = 0; k < ia.size(); ++k) {
+            const unsigned int i = ia[k];
+            const unsigned int j = ib[k];
+            if (sa->isText(i) != sb->isText(j) ||
+                (sa->isText(i) && sa->getText(i) != sb->getText(j)) ||
                 (!sa->isText(i) &&
-                 sa->getProperty(i).getNameString() != sb->getProperty(i).getNameString())) {
+                 sa->getProperty(i).getNameString() != sb->getProperty(j).getNameString())) {
                 return at + ": sequence item " + std::to_string(i) + " differs";
             }
         }
     }
     return std::string();
+}
+
+std::string roundTripChanges(const XMLHelperPtr& xml, const std::string& text,
+                             std::string* saved) {
+    std::string changes;
+    XMLDocumentPtr doc = xml->load(text);
+    for (unsigned int i = 0; i < xml->getErrorCount(); ++i) {
+        changes += std::string("load: ") + xml->getErrorMessage(i) + "\n";
+    }
+    if (!doc->getRootDataObject()) {
+        return changes + "not loaded\n";
+    }
+    std::string out = xml->save(doc, 2);
+    for (unsigned int i = 0; i < xml->getErrorCount(); ++i) {
+        changes += std::string("save: ") + xml->getErrorMessage(i) + "\n";
+    }
+    if (saved) {
+        *saved = out;
+    }
+    xml::ParseResult before = xml::parseXml(text.data(), text.size(), std::string());
+    xml::ParseResult after = xml::parseXml(out.data(), out.size(), std::string());
+    if (!after.doc) {
+        return changes + "saved text not well-formed: " + after.error + "\n";
+    }
+    for (const std::string& line : xml::compareElements(xmlDocGetRootElement(before.doc.get()),
+                                                        xmlDocGetRootElement(after.doc.get()))) {
+        changes += line + "\n";
+    }
+    return changes;
 }
 
 } // namespace sdo_xml_test

@@ -298,13 +298,6 @@ TEST(XsdTypes, FailuresRaiseTheirExceptionAndLeaveTheFactoryAlone) {
         EXPECT_STREQ("SDOFileNotFoundException", e.getEClassName());
     }
 
-    EXPECT_THROW(xsd->define("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' "
-                             "xmlns:t='urn:g' targetNamespace='urn:g'><xs:group name='g'>"
-                             "<xs:sequence><xs:group ref='t:g'/></xs:sequence></xs:group>"
-                             "<xs:complexType name='T'><xs:group ref='t:g'/></xs:complexType>"
-                             "</xs:schema>"),
-                 SDOXMLParserException);
-
     // A location that is not a local file is never fetched; it is reported, not fatal.
     std::istringstream remote(
         "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:r'>"
@@ -313,4 +306,111 @@ TEST(XsdTypes, FailuresRaiseTheirExceptionAndLeaveTheFactoryAlone) {
     EXPECT_STREQ("urn:r", xsd->define(remote));
     EXPECT_EQ(1u, xsd->getErrorCount());
     EXPECT_NE(nullptr, xsd->getDataFactory()->getType("urn:r", "RootType").findProperty("e"));
+}
+
+TEST(XsdTypes, InvalidSchemasThrowOneFamilyNamingFileAndLine) {
+    const std::string head = "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'\n"
+                             " xmlns:t='urn:bad' targetNamespace='urn:bad'>\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"group containing itself",
+         "<xs:group name='g'><xs:sequence>\n<xs:group ref='t:g'/></xs:sequence></xs:group>\n"
+         "<xs:complexType name='T'><xs:group ref='t:g'/></xs:complexType>",
+         "the schema text:4: Group urn:bad#g contains itself"},
+        {"attribute group containing itself",
+         "<xs:attributeGroup name='a'>\n<xs:attributeGroup ref='t:a'/></xs:attributeGroup>\n"
+         "<xs:complexType name='T'><xs:attributeGroup ref='t:a'/></xs:complexType>",
+         "the schema text:4: Attribute group urn:bad#a contains itself"},
+        {"type deriving from itself",
+         "<xs:complexType name='A'><xs:complexContent>\n<xs:extension base='t:A'/>"
+         "</xs:complexContent></xs:complexType>",
+         "the schema text:3: Type urn:bad#A derives from itself"},
+        {"types deriving from each other",
+         "<xs:complexType name='A'><xs:complexContent><xs:extension base='t:B'/>"
+         "</xs:complexContent></xs:complexType>\n<xs:complexType name='B'><xs:complexContent>"
+         "<xs:extension base='t:A'/></xs:complexContent></xs:complexType>",
+         "derives from itself"},
+        {"local element without a name",
+         "<xs:complexType name='T'><xs:sequence>\n\n<xs:element type='xs:string'/>"
+         "</xs:sequence></xs:complexType>",
+         "the schema text:5: Element without a name or a ref in type urn:bad#T"},
+        {"local attribute without a name",
+         "<xs:complexType name='T'>\n<xs:attribute type='xs:string'/></xs:complexType>",
+         "the schema text:4: Attribute without a name or a ref in type urn:bad#T"},
+    };
+    for (const Case& c : cases) {
+        XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+        try {
+            xsd->define(head + c.body + "</xs:schema>");
+            ADD_FAILURE() << c.name << ": defined";
+        } catch (const SDOXMLParserException& e) {
+            EXPECT_NE(std::string::npos, std::string(e.getMessageText()).find(c.message))
+                << c.name << ": " << e.getMessageText();
+        }
+        EXPECT_EQ(nullptr, xsd->getDataFactory()->findType("urn:bad", "RootType")) << c.name;
+    }
+
+    // References that are not found, and nameless global declarations, say where they are.
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    try {
+        xsd->define(head + "<xs:element name='e'\n type='t:Missing'/></xs:schema>");
+        ADD_FAILURE() << "defined";
+    } catch (const SDOTypeNotFoundException& e) {
+        EXPECT_STREQ("Type not found: urn:bad#Missing (the schema text:4)", e.getMessageText());
+    }
+    xsd->define(head + "<xs:element type='xs:string'/></xs:schema>");
+    ASSERT_EQ(1u, xsd->getErrorCount());
+    EXPECT_STREQ("Global element without a name at the schema text:3; skipped",
+                 xsd->getErrorMessage(0));
+}
+
+TEST(XsdTypes, RecursionThroughAnElementIsLegalInEitherOrder) {
+    // A group used by two types, one of which holds an element whose type uses the group
+    // again, in both declaration orders; the anonymous type of a local element reached again
+    // inside itself is the same type.
+    const std::string group =
+        "<xs:group name='inline'><xs:choice>"
+        "<xs:element name='b' type='t:Span'/>"
+        "<xs:element name='i'><xs:complexType mixed='true'>"
+        "<xs:group ref='t:inline' minOccurs='0' maxOccurs='unbounded'/>"
+        "</xs:complexType></xs:element></xs:choice></xs:group>";
+    const std::string types =
+        "<xs:complexType name='Span' mixed='true'>"
+        "<xs:group ref='t:inline' minOccurs='0' maxOccurs='unbounded'/></xs:complexType>"
+        "<xs:complexType name='Para' mixed='true'>"
+        "<xs:group ref='t:inline' minOccurs='0' maxOccurs='unbounded'/></xs:complexType>"
+        "<xs:element name='p' type='t:Para'/>";
+    for (const std::string& body : {group + types, types + group}) {
+        XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+        xsd->define("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:t='urn:rec' "
+                    "targetNamespace='urn:rec' elementFormDefault='qualified'>" +
+                    body + "</xs:schema>");
+        const Type& para = xsd->getDataFactory()->getType("urn:rec", "Para");
+        const Type& italic = para.getProperty("i").getType();
+        EXPECT_EQ(&italic, &italic.getProperty("i").getType());
+        XMLHelperPtr xml = HelperProvider::getXMLHelper(xsd->getDataFactory());
+        EXPECT_EQ("", sdo_xml_test::roundTripChanges(
+                          xml, "<t:p xmlns:t='urn:rec'>a <t:i>b <t:b>c <t:i>d</t:i></t:b></t:i>"
+                               " e <t:b>f</t:b></t:p>"));
+    }
+}
+
+TEST(XsdTypes, SchemaOfTheXmlSchemaNamespaceUsesItsOwnTypes) {
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    xsd->define("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' "
+                "targetNamespace='http://www.w3.org/2001/XMLSchema'>"
+                "<xs:complexType name='openAttrs'><xs:anyAttribute namespace='##other'/>"
+                "</xs:complexType>"
+                "<xs:element name='annotation'><xs:complexType><xs:complexContent>"
+                "<xs:extension base='xs:openAttrs'><xs:attribute name='id' type='xs:ID'/>"
+                "</xs:extension></xs:complexContent></xs:complexType></xs:element></xs:schema>");
+    const Type& annotation =
+        xsd->getDataFactory()->getType("http://www.w3.org/2001/XMLSchema", "annotation");
+    ASSERT_NE(nullptr, annotation.getBaseType());
+    EXPECT_STREQ("openAttrs", annotation.getBaseType()->getName());
+    EXPECT_STREQ("String", annotation.getProperty("id").getType().getName());
 }

@@ -177,29 +177,6 @@ TEST(OperationTest, LongParameterListsKeepOrderThroughCopies) {
     EXPECT_EQ(lengthened.getParameterValue(1), nullptr);
 }
 
-class AddingWrapper : public ServiceWrapper {
-public:
-    AddingWrapper() : ServiceWrapper(nullptr) {}
-    void invoke(Operation& operation) override {
-        const int sum = *static_cast<int*>(operation.getParameterValue(0)) +
-                        *static_cast<int*>(operation.getParameterValue(1));
-        *static_cast<int*>(operation.getReturnValue()) = sum;
-    }
-};
-
-TEST(ServiceWrapperTest, TargetWritesThroughThePresetReturnSlot) {
-    const int a = 2, b = 3;
-    int result = 0;
-    Operation operation("add");
-    operation.addParameter(&a);
-    operation.addParameter(&b);
-    operation.setReturnValue(&result);
-    AddingWrapper wrapper;
-    ServiceWrapper& target = wrapper;
-    target.invoke(operation);
-    EXPECT_EQ(result, 5);
-}
-
 TEST(ServiceWrapperTest, BasesKeepAndCopyTheirModelPointer) {
     auto* service = reinterpret_cast<orvane::sca::model::Service*>(0x10);
     auto* reference = reinterpret_cast<orvane::sca::model::Reference*>(0x20);

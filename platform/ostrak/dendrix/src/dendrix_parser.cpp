@@ -2,11 +2,13 @@
 #include <dendrix/dendrix_parser.h>
 
 #include "dendrix_libxml.h"
+#include "dendrix_limits.h"
 #include "dendrix_tree.h"
 #include "ostrak_record.h"
 
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -40,8 +42,24 @@ constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOCD
 
 extern "C" {
 
+void dendrix_parser_limits_init(dendrix_parser_limits_t* limits) {
+    if (limits == nullptr) {
+        return;
+    }
+    limits->max_attributes = 256;
+    limits->max_namespace_declarations = 64;
+    limits->max_name_bytes = 1024;
+    limits->max_text_bytes = 8u * 1024 * 1024;
+}
+
 dendrix_node_t* dendrix_parser_parse_buffer(const ostrak_env_t* env, const char* buffer,
                                             size_t length) {
+    return dendrix_parser_parse_buffer_with_limits(env, buffer, length, nullptr);
+}
+
+dendrix_node_t* dendrix_parser_parse_buffer_with_limits(const ostrak_env_t* env,
+                                                        const char* buffer, size_t length,
+                                                        const dendrix_parser_limits_t* limits) {
     if (buffer == nullptr) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
                                                 "XML buffer is null");
@@ -49,6 +67,24 @@ dendrix_node_t* dendrix_parser_parse_buffer(const ostrak_env_t* env, const char*
     if (length > INT_MAX) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_XML_PARSE,
                                                 "XML text is too large");
+    }
+    dendrix_parser_limits_t defaults;
+    if (limits == nullptr) {
+        dendrix_parser_limits_init(&defaults);
+        limits = &defaults;
+    }
+    const dendrix::StructureResult structure = dendrix::checkStructure(buffer, length, *limits);
+    if (structure.check == dendrix::StructureCheck::Exceeded) {
+        ostrak_env_set_error(env, OSTRAK_ERROR_XML_LIMIT_EXCEEDED, "%s",
+                             structure.message.c_str());
+        return nullptr;
+    }
+    // Text that is not well-formed is read only up to its first fault, so the parser, which
+    // reads on past some faults, never reaches what the check has not seen; the parser's
+    // message then says what is wrong.
+    bool malformed = structure.check == dendrix::StructureCheck::Malformed;
+    if (malformed) {
+        length = std::min(length, structure.stop + 2);
     }
     dendrix::ensureLibxml();
     std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
@@ -64,7 +100,7 @@ dendrix_node_t* dendrix_parser_parse_buffer(const ostrak_env_t* env, const char*
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_XML_DTD_NOT_ALLOWED);
     }
     if (doc == nullptr || !parser->wellFormed || !parser->nsWellFormed ||
-        xmlDocGetRootElement(doc.get()) == nullptr) {
+        xmlDocGetRootElement(doc.get()) == nullptr || malformed) {
         const xmlError* error = xmlCtxtGetLastError(parser.get());
         if (error != nullptr && error->message != nullptr) {
             std::string message = error->message;

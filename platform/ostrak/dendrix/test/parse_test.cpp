@@ -126,3 +126,83 @@ TEST_F(Parsing, ParsesAndWritesOnManyThreadsAtOnce) {
         EXPECT_EQ(count, 200);
     }
 }
+
+namespace {
+
+std::string utf16(const std::string& ascii, bool big_endian) {
+    std::string wide = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) {
+        wide += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return wide;
+}
+
+std::string manyAttributes(int count) {
+    std::string text = "<a";
+    for (int i = 0; i < count; ++i) {
+        text += " n" + std::to_string(i) + "='1'";
+    }
+    return text + "/>";
+}
+
+} // namespace
+
+TEST_F(Parsing, RefusesDocumentsBeyondItsStructuralLimits) {
+    dendrix_parser_limits_t limits;
+    dendrix_parser_limits_init(&limits);
+    limits.max_attributes = 3;
+    limits.max_namespace_declarations = 2;
+    limits.max_name_bytes = 8;
+    limits.max_text_bytes = 10;
+    struct Case {
+        std::string document;
+        int error; // 0: parsed
+    } cases[] = {
+        {"<a x='1' y='2' z='3'/>", 0},
+        {"<a x='1' y='2' z='3' w='4'/>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        // Namespace declarations are counted apart from attributes.
+        {"<a xmlns='urn:a' xmlns:p='urn:p' x='1' y='2' p:z='3'/>", 0},
+        {"<a xmlns='urn:a' xmlns:p='urn:p' xmlns:q='urn:q'/>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        {"<abcdefgh/>", 0},
+        {"<abcdefghi/>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        {"<a><b></abcdefghi></a>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        {"<a abcdefghi='1'/>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        {"<a>0123456789</a>", 0},
+        {"<a>0123456789X</a>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        {"<a>01234<![CDATA[56789X]]></a>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        {"<a>01234<!-- split -->56789</a>", 0},
+        {"<a x='0123456789X'/>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        // Markup inside comments, instructions, CDATA and attribute values is not counted.
+        {"<a x='>b c d e f' y=\"'\"><!-- <b p='1' q='2' r='3' s='4'> --><?pi <c p q r s t?>"
+         "<![CDATA[<d p q r s]]></a>",
+         0},
+        {utf16("<a x='1' y='2' z='3'/>", true), 0},
+        {utf16("<a x='1' y='2' z='3' w='4'/>", false), OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        {utf16("<a x='1' y='2' z='3' w='4'/>", true), OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        {std::string("\0\0\0<\0\0\0a\0\0\0/\0\0\0>", 16), OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        // What follows a fault is never read: the fault is reported, not the limit.
+        {"<a b><c" + std::string(" x='1' y='2' z='3' w='4'") + "/></a>", OSTRAK_ERROR_XML_PARSE},
+        {"<a><!X><b x='1' y='2' z='3' w='4'/></a>", OSTRAK_ERROR_XML_PARSE},
+        {"<!DOCTYPE a><a x='1' y='2' z='3' w='4'/>", OSTRAK_ERROR_XML_DTD_NOT_ALLOWED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        ostrak_env_clear_error(env);
+        dendrix_node_t* root =
+            dendrix_parser_parse_buffer_with_limits(env, c.document.data(), c.document.size(),
+                                                    &limits);
+        EXPECT_EQ(root != nullptr, c.error == 0) << lastMessage();
+        EXPECT_EQ(lastError(), c.error) << lastMessage();
+        dendrix_node_free_tree(env, root);
+    }
+    ostrak_env_clear_error(env);
+    limits = dendrix_parser_limits_t{}; // all lifted
+    std::string wide = manyAttributes(1000);
+    dendrix_node_t* root = dendrix_parser_parse_buffer_with_limits(env, wide.data(), wide.size(),
+                                                                   &limits);
+    EXPECT_NE(root, nullptr) << lastMessage();
+    dendrix_node_free_tree(env, root);
+    wide = manyAttributes(257); // the defaults
+    EXPECT_EQ(parse(wide), nullptr);
+    EXPECT_NE(lastMessage().find("more than 256 attributes"), std::string::npos) << lastMessage();
+}

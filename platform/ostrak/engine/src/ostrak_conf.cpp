@@ -12,24 +12,42 @@ using ostrak::guarded;
 
 namespace {
 
-using GetInstance = int (*)(void**, const ostrak_env_t*);
-using RemoveInstance = int (*)(void*, const ostrak_env_t*);
+// The entry points of a handler or service library, with the types they are declared with
+// for that kind of record (calling them through any other type is undefined).
+template <typename Record>
+struct EntryPoints {
+    using Get = int (*)(Record**, const ostrak_env_t*);
+    using Remove = int (*)(Record*, const ostrak_env_t*);
+    Get get = nullptr;
+    Remove remove = nullptr;
+};
+
+template <typename Record>
+EntryPoints<Record> entryPoints(ostrak::Library& library) {
+    EntryPoints<Record> entries;
+    entries.get =
+        reinterpret_cast<typename EntryPoints<Record>::Get>(library.symbol("ostrak_get_instance"));
+    entries.remove = reinterpret_cast<typename EntryPoints<Record>::Remove>(
+        library.symbol("ostrak_remove_instance"));
+    return entries;
+}
 
 // Opens the library at path and has its ostrak_get_instance make an instance, named `what` in
 // the reason kept in why when that fails.
+template <typename Record>
 bool instantiate(const ostrak_env_t* env, ostrak::Library& library, const std::string& path,
-                 const char* what, void*& instance, RemoveInstance& remove, std::string& why) {
+                 const char* what, Record*& instance, EntryPoints<Record>& entries,
+                 std::string& why) {
     if (!library.open(path)) {
         why = library.error();
         return false;
     }
-    auto get = reinterpret_cast<GetInstance>(library.symbol("ostrak_get_instance"));
-    remove = reinterpret_cast<RemoveInstance>(library.symbol("ostrak_remove_instance"));
-    if (get == nullptr || remove == nullptr) {
+    entries = entryPoints<Record>(library);
+    if (entries.get == nullptr || entries.remove == nullptr) {
         why = library.error();
         return false;
     }
-    if (get(&instance, env) != OSTRAK_SUCCESS || instance == nullptr) {
+    if (entries.get(&instance, env) != OSTRAK_SUCCESS || instance == nullptr) {
         why = std::string("ostrak_get_instance made no ") + what;
         return false;
     }
@@ -46,13 +64,13 @@ void loadServiceLibrary(const ostrak_env_t* env, ostrak_svc_t* svc,
         svc->load_error = "the library of service " + svc->name + " cannot be loaded: " + why;
         OSTRAK_LOG_ERROR(env, "%s", svc->load_error.c_str());
     };
-    void* instance = nullptr;
-    RemoveInstance remove = nullptr;
+    ostrak_svc_skeleton_t* skeleton = nullptr;
+    EntryPoints<ostrak_svc_skeleton_t> entries;
     std::string reason;
-    if (!instantiate(env, *library, path, "skeleton", instance, remove, reason)) {
+    if (!instantiate(env, *library, path, "skeleton", skeleton, entries, reason)) {
         return fail(reason);
     }
-    auto* skeleton = static_cast<ostrak_svc_skeleton_t*>(instance);
+    auto remove = entries.remove;
     const ostrak_svc_skeleton_ops_t* ops = skeleton->ops;
     if (ops == nullptr || ops->invoke == nullptr) {
         remove(skeleton, env);
@@ -116,13 +134,13 @@ void loadModule(const ostrak_env_t* env, ostrak_conf_t* conf,
         OSTRAK_LOG_ERROR(env, "module %s cannot be loaded: %s", descriptor.name.c_str(),
                          why.c_str());
     };
-    void* instance = nullptr;
-    RemoveInstance remove = nullptr;
+    ostrak_module_t* module = nullptr;
+    EntryPoints<ostrak_module_t> entries;
     std::string reason;
-    if (!instantiate(env, *library, path, "module", instance, remove, reason)) {
+    if (!instantiate(env, *library, path, "module", module, entries, reason)) {
         return fail(reason);
     }
-    auto* module = static_cast<ostrak_module_t*>(instance);
+    auto remove = entries.remove;
     const ostrak_module_ops_t* ops = module->ops;
     if (ops == nullptr || ops->fill_handler_create_func_map == nullptr ||
         (ops->init != nullptr &&
@@ -184,8 +202,8 @@ ostrak_conf_t* ostrak_conf_create(const ostrak_env_t* env, const char* repositor
             OSTRAK_LOG_ERROR(env, "%s", error.c_str());
         }
         if (!read) {
-            ostrak_env_set_error(env, OSTRAK_ERROR_REPOSITORY_NOT_FOUND,
-                                 "repository %s is not a directory", repository);
+            ostrak_env_set_error(env, OSTRAK_ERROR_REPOSITORY_NOT_FOUND, "%s",
+                                 errors.back().c_str());
             return false;
         }
         for (const auto& module : descriptors.modules) {
@@ -219,8 +237,7 @@ void ostrak_conf_free(const ostrak_env_t* env, ostrak_conf_t* conf) {
         ostrak_handler_free(env, handler);
     }
     for (auto& loaded : conf->modules) {
-        auto remove =
-            reinterpret_cast<RemoveInstance>(loaded.library->symbol("ostrak_remove_instance"));
+        auto remove = entryPoints<ostrak_module_t>(*loaded.library).remove;
         if (remove != nullptr) {
             remove(loaded.module, env);
         }

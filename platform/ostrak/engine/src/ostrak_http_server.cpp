@@ -37,6 +37,10 @@ void ostrak_http_server_options_init(ostrak_http_server_options_t* options) {
     options->max_request_bytes = 16u * 1024 * 1024;
     options->idle_timeout_seconds = 30;
     options->max_connections = 1024;
+    options->header_timeout_seconds = 10;
+    options->min_body_rate = 1024;
+    options->max_buffered_bytes = 256u * 1024 * 1024;
+    dendrix_parser_limits_init(&options->xml_limits);
 }
 
 ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const char* repository,
@@ -58,15 +62,21 @@ ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const c
         if (made->options.threads == 0) {
             made->options.threads = std::max(1u, std::thread::hardware_concurrency());
         }
-        made->processor = std::make_unique<ostrak::RequestProcessor>(env, conf);
+        made->processor =
+            std::make_unique<ostrak::RequestProcessor>(env, conf, made->options.xml_limits);
         ostrak::HttpServerLimits limits;
         limits.max_body_bytes = made->options.max_request_bytes;
+        limits.max_buffered_bytes = made->options.max_buffered_bytes;
         limits.idle_timeout_seconds = made->options.idle_timeout_seconds;
+        limits.header_timeout_seconds = made->options.header_timeout_seconds;
+        limits.min_body_rate = made->options.min_body_rate;
         limits.max_connections = made->options.max_connections;
         ostrak::RequestProcessor* processor = made->processor.get();
         made->http = std::make_unique<ostrak::HttpServer>(
             [processor](const ostrak::HttpRequest& request) { return processor->process(request); },
-            [env](const std::string& line) { OSTRAK_LOG_ERROR(env, "%s", line.c_str()); }, limits);
+            [env](const std::string& line) { OSTRAK_LOG_ERROR(env, "%s", line.c_str()); },
+            [env](const std::string& line) { OSTRAK_LOG_WARNING(env, "%s", line.c_str()); },
+            limits);
         return made.release();
     });
     if (server == nullptr) {
@@ -85,8 +95,11 @@ ostrak_status_t ostrak_http_server_start(const ostrak_env_t* env, ostrak_http_se
                                  error)) {
             return ostrak_env_set_error(env, OSTRAK_ERROR_SERVER_START_FAILED, "%s", error.c_str());
         }
-        OSTRAK_LOG_INFO(env, "serving %s on http://%s:%u%s with %u threads",
-                        ostrak_conf_get_repository(env, server->conf), server->address.c_str(),
+        std::string host = server->address.find(':') != std::string::npos
+                               ? "[" + server->address + "]"
+                               : server->address;
+        OSTRAK_LOG_INFO(env, "serving %s on http://%s:%u%s with %u worker threads",
+                        ostrak_conf_get_repository(env, server->conf), host.c_str(),
                         server->http->port(), OSTRAK_SERVICES_PATH, server->options.threads);
         return OSTRAK_SUCCESS;
     });

@@ -41,8 +41,43 @@ std::string element(const std::string& xml, const std::string& name) {
 
 } // namespace
 
-TEST(EngineServer, StartsOnAFreeLoopbackPort) {
+namespace {
+
+// The local addresses of the sockets listening on port, from the kernel's tables, as
+// "127.0.0.1" or the 32 hexadecimal digits of an IPv6 address.
+std::vector<std::string> listeningAddresses(unsigned port) {
+    std::vector<std::string> addresses;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            auto colon = local.find(':');
+            if (state != "0A" || colon == std::string::npos ||
+                std::stoul(local.substr(colon + 1), nullptr, 16) != port) {
+                continue;
+            }
+            std::string address = local.substr(0, colon);
+            if (address.size() == 8) { // IPv4, in the host's byte order
+                unsigned long value = std::stoul(address, nullptr, 16);
+                address = std::to_string(value & 0xff) + "." + std::to_string((value >> 8) & 0xff) +
+                          "." + std::to_string((value >> 16) & 0xff) + "." +
+                          std::to_string(value >> 24);
+            }
+            addresses.push_back(address);
+        }
+    }
+    return addresses;
+}
+
+} // namespace
+
+TEST(EngineServer, ListensOnTheAddressItWasGivenAndNowhereElse) {
     ASSERT_NE(sharedServer().port(), 0u);
+    EXPECT_EQ(listeningAddresses(sharedServer().port()), std::vector<std::string>{"127.0.0.1"});
 }
 
 TEST(EngineServer, AnswersInTheRequestsSoapVersion) {

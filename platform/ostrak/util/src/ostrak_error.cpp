@@ -54,6 +54,7 @@ const char* const errorTexts[] = {
     "Invalid response",
     "No endpoint address",
     "Server could not be started",
+    "XML exceeds a limit of the parser",
 };
 static_assert(sizeof(errorTexts) / sizeof(errorTexts[0]) == OSTRAK_ERROR_LAST,
               "every error number has one text");

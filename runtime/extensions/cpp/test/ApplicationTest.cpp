@@ -84,6 +84,29 @@ TEST_F(ApplicationTest, CalculatorClientPrintsEachResult) {
         << unconfigured.output;
 }
 
+TEST_F(ApplicationTest, InstalledSampleLibraryFindsTheRuntimeInItsTree) {
+    char scratch[] = "/tmp/orvane-install-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(scratch));
+    const std::string prefix = scratch;
+    const CommandResult installed = run(std::string(ORVANE_CPP_TEST_CMAKE) + " --install " +
+                                        ORVANE_CPP_TEST_BUILD_DIR + " --prefix " + prefix);
+    ASSERT_EQ(installed.status, 0) << installed.output;
+
+    const std::string library = prefix + "/samples/Calculator/sample.calculator/lib/Calculator.so";
+    const CommandResult linked = run("ldd " + library);
+    EXPECT_EQ(linked.status, 0) << linked.output;
+    EXPECT_EQ(linked.output.find("not found"), std::string::npos) << linked.output;
+    EXPECT_NE(linked.output.find("liborvane_sca_cpp.so => " + prefix), std::string::npos)
+        << linked.output;
+
+    const CommandResult client =
+        run("ASAN_OPTIONS=detect_leaks=0 ORVANE_SCACPP=" + prefix + " ORVANE_SCACPP_ROOT=" +
+            prefix + "/samples/Calculator ORVANE_SCACPP_COMPONENT=Calculator " + prefix +
+            "/bin/calculator_client mul 6 7");
+    EXPECT_EQ(client.output, "mul(6, 7) = 42\n");
+    std::filesystem::remove_all(prefix);
+}
+
 TEST_F(ApplicationTest, ComponentReachesItsReferencesAndProperties) {
     loadApplication();
     osoa::sca::CompositeContext context = osoa::sca::CompositeContext::getCurrent();
@@ -232,14 +255,45 @@ TEST_F(ApplicationTest, MissingComponentLibraryFailsTheLoad) {
     }
 }
 
-TEST_F(ApplicationTest, GeneratorRefusesUnsupportedTypes) {
-    const CommandResult result =
-        run(std::string(ORVANE_CPP_TEST_PYTHON) + " " + ORVANE_CPP_TEST_GENERATOR +
-            " -o /dev/null/none " + ORVANE_CPP_TEST_DATA + "/unsupported");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("Wide.h"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("Wide::widen"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("'long long'"), std::string::npos) << result.output;
+TEST_F(ApplicationTest, EachGeneratorFailureIsCleanLinesNamingFileAndLine) {
+    const std::string data = ORVANE_CPP_TEST_DATA;
+    const std::string generator = std::string(" ") + ORVANE_CPP_TEST_GENERATOR + " -o /dev/null/none ";
+    struct Case {
+        std::string directory;
+        std::string expected; // the whole output
+        const char* interpreterOptions = "";
+    } cases[] = {
+        {data + "/generator/bad_header",
+         "orvane-cppgen: " + data + "/generator/bad_header/Bad.h:4: error: initializer on function "
+         "does not look like a pure-specifier\n"
+         "orvane-cppgen: " + data + "/generator/bad_header/Bad.h:4: error: expected ';' at end of "
+         "declaration list\n"},
+        {data + "/generator/overload",
+         "orvane-cppgen: " + data + "/generator/overload/Over.h:6: error: method Over::f is "
+         "overloaded; an interface method name must be unique\n"},
+        {data + "/generator/template",
+         "orvane-cppgen: " + data + "/generator/template/Basic.h:3: error: class Basic is a class "
+         "template; templates cannot be interfaces or implementations\n"},
+        {data + "/unsupported",
+         "orvane-cppgen: " + data + "/unsupported/Wide.h:9: error: method Wide::widen: unsupported "
+         "result type 'long long'\n"},
+        {data + "/generator/missing_header",
+         "orvane-cppgen: " + data + "/generator/missing_header/Missing.h: error: header not found\n"},
+        {data + "/generator/nowhere",
+         "orvane-cppgen: " + data + "/generator/nowhere: error: not a directory\n"},
+        // Without the site packages the interpreter finds no libclang.
+        {data + "/generator/overload",
+         "orvane-cppgen: error: libclang is missing (the Python module clang.cindex and its "
+         "library); Debian's package python3-clang-14 brings it\n",
+         " -S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        const CommandResult result = run(std::string(ORVANE_CPP_TEST_PYTHON) +
+                                         c.interpreterOptions + generator + c.directory);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, c.expected);
+    }
 }
 
 TEST_F(ApplicationTest, GeneratorWarnsOfAMissingComponentTypeAndStillWrites) {

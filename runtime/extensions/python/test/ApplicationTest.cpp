@@ -196,6 +196,51 @@ TEST_F(ApplicationTest, LocateServiceWithoutSca_proxyReturnsNone) {
     EXPECT_NE(result.output.find("None\n"), std::string::npos) << result.output;
 }
 
+TEST_F(ApplicationTest, PythonCalculatorSampleServesItsPythonAndCppClients) {
+    // The clients leave the model behind by design, which leak checking would report.
+    const std::string environment =
+        std::string(ORVANE_PYTHON_TEST_PRELOAD) +
+        " ASAN_OPTIONS=detect_leaks=0 PYTHONPATH=" + ORVANE_PYTHON_TEST_MODULE_DIR +
+        " ORVANE_SCACPP=" + ORVANE_PYTHON_TEST_INSTALL_ROOT +
+        " ORVANE_SCACPP_ROOT=" + ORVANE_PYTHON_TEST_INSTALL_ROOT +
+        "/samples/PythonCalculator ORVANE_SCACPP_COMPONENT=PythonCalculator ";
+    const std::string pythonClient = environment + ORVANE_PYTHON_TEST_INTERPRETER + " " +
+                                     ORVANE_PYTHON_TEST_INSTALL_ROOT +
+                                     "/samples/PythonCalculator/calculator_client.py ";
+    const std::string cppClient = environment + ORVANE_PYTHON_TEST_CALCULATOR_CLIENT + " ";
+    struct Row {
+        std::string command;
+        int status;
+        std::string output;
+    };
+    const Row rows[] = {
+        {pythonClient + "add 7 2", 0, "add(7, 2) = 9\n"},
+        {pythonClient + "mul 2.5 4", 0, "mul(2.5, 4) = 10\n"},
+        // The Python calculator divides through the C++ DivideComponent, which does not round.
+        {pythonClient + "div 7 2", 0, "div(7, 2) = 3.5\n"},
+        {pythonClient + "div 1 0", 1,
+         "calculator_client.py: sca_invoke Exception thrown whilst invoking the service: "
+         "ServiceRuntimeException: Division by zero"},
+        {pythonClient + "pow 1 2", 2, "usage: calculator_client.py add|sub|mul|div A B"},
+        // The C++ calculator divides through the Python divide component, which rounds.
+        {cppClient + "sub 7 2", 0, "sub(7, 2) = 5\n"},
+        {cppClient + "div 7 2", 0, "div(7, 2) = 4\n"},
+        {cppClient + "div 1 0", 1,
+         "Error whilst calling Python module: ZeroDivisionError: "
+         "Division by zero"},
+    };
+    for (const Row& row : rows) {
+        const CommandResult result = run(row.command);
+        EXPECT_EQ(result.status, row.status) << row.command << "\n" << result.output;
+        if (row.status == 0) {
+            EXPECT_EQ(result.output, row.output) << row.command;
+        } else {
+            EXPECT_NE(result.output.find(row.output), std::string::npos) << row.command << "\n"
+                                                                         << result.output;
+        }
+    }
+}
+
 } // namespace
 } // namespace python
 } // namespace sca

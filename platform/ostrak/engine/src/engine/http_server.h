@@ -1,16 +1,48 @@
 // The HTTP/1.1 transport of the engine: a libmicrohttpd daemon that collects request bodies
-// and hands complete requests to a handler on its worker threads.
+// and hands complete requests to a handler, with the limits that keep hostile clients from
+// starving the others.
 #pragma once
+
+#include <semaphore.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 struct MHD_Daemon;
+struct MHD_Connection;
 
 namespace ostrak {
+
+// A request body, grown as its bytes arrive. Large bodies live in their own memory mapping,
+// so the memory goes back to the system as soon as the request is done.
+class RequestBody {
+public:
+    RequestBody() = default;
+    ~RequestBody();
+    RequestBody(const RequestBody&) = delete;
+    RequestBody& operator=(const RequestBody&) = delete;
+
+    const char* data() const { return data_ != nullptr ? data_ : ""; }
+    std::size_t size() const { return size_; }
+    // False when out of memory (the body is then unchanged).
+    bool append(const char* bytes, std::size_t length);
+    void clear();
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    bool mapped_ = false;
+};
 
 struct HttpRequest {
     std::string method;
@@ -20,7 +52,7 @@ struct HttpRequest {
     std::string content_type;
     std::string soap_action; // the SOAPAction header, quotes removed
     bool has_soap_action = false;
-    std::string body;
+    RequestBody body;
 };
 
 struct HttpResponse {
@@ -35,7 +67,15 @@ HttpResponse plainResponse(unsigned status, const std::string& text);
 
 struct HttpServerLimits {
     std::size_t max_body_bytes = 16u * 1024 * 1024;
+    // All request bodies buffered at once; a request that would go beyond gets 503.
+    std::size_t max_buffered_bytes = 256u * 1024 * 1024;
+    // A connection that sends nothing for this long is closed; a kept-alive connection must
+    // also send its next whole request header block within this time of its last response.
     unsigned idle_timeout_seconds = 30;
+    // A new connection must send its whole request header block within this time, and a body
+    // must then arrive at no less than min_body_rate bytes per second after this much grace.
+    unsigned header_timeout_seconds = 10;
+    std::size_t min_body_rate = 1024;
     unsigned max_connections = 1024;
     std::size_t connection_memory_bytes = 32 * 1024; // bounds the request headers
 };
@@ -43,34 +83,81 @@ struct HttpServerLimits {
 class HttpServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
-    using ErrorLog = std::function<void(const std::string&)>;
+    using Log = std::function<void(const std::string&)>;
 
-    HttpServer(Handler handler, ErrorLog error_log, HttpServerLimits limits);
+    // error_log receives failures of the server itself, warning_log what hostile or broken
+    // clients make it do (at most a few lines a second).
+    HttpServer(Handler handler, Log error_log, Log warning_log, HttpServerLimits limits);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Binds and starts serving; false with `error` set when the daemon cannot start.
-    bool start(const std::string& address, unsigned port, unsigned threads, std::string& error);
+    // Binds and starts serving with `workers` requests handled at once; false with `error`
+    // set when the server cannot start.
+    bool start(const std::string& address, unsigned port, unsigned workers, std::string& error);
     // The bound port (useful when started on port 0).
     unsigned port() const { return port_; }
     // Stops accepting connections, waits up to `grace_ms` for requests in flight, then stops.
     void stop(unsigned grace_ms = 10000);
     bool running() const { return daemon_ != nullptr; }
 
+    struct Connection;
+    struct Request;
+
     // libmicrohttpd callbacks; public only so the C trampolines can reach them.
-    int onRequest(void* connection, const char* url, const char* method, const char* upload,
-                  std::size_t* upload_size, void** context);
-    void onCompleted(void** context);
+    void* onRequestLine(const char* uri);
+    int onRequest(MHD_Connection* connection, const char* url, const char* method,
+                  const char* version, const char* upload, std::size_t* upload_size,
+                  void** context);
+    void onCompleted(MHD_Connection* connection, void** context);
+    void onConnectionStarted(MHD_Connection* connection, void** socket_context);
+    void onConnectionClosed(void** socket_context);
     void logError(const std::string& text) const;
+    void logWarning(const std::string& text);
 
 private:
+    void gatekeeper();
+    // Hands an accepted connection to the daemon; false when it cannot be admitted.
+    bool admit(int fd, const sockaddr* peer, socklen_t length, bool whole_header);
+    void closeLocked(Connection* connection);
+    void enforceDeadlines();
+    void reportPressure();
+    bool reserve(std::size_t bytes);
+    void release(std::size_t bytes);
+    bool onHeaders(MHD_Connection* connection, const char* url, const char* method,
+                   const char* version, Request& state);
+    int respond(MHD_Connection* connection, Request& state);
+
     Handler handler_;
-    ErrorLog error_log_;
+    Log error_log_;
+    Log warning_log_;
     HttpServerLimits limits_;
     MHD_Daemon* daemon_ = nullptr;
     unsigned port_ = 0;
+    int listener_ = -1;
+    int wake_ = -1; // eventfd that wakes the gatekeeper to stop
+    std::thread gatekeeper_thread_;
+    std::atomic<bool> stopping_{false};
     std::atomic<int> in_flight_{0};
+    std::atomic<std::size_t> buffered_{0};
+    sem_t workers_{};
+    bool workers_ready_ = false;
+
+    std::mutex connections_lock_;
+    std::unordered_set<Connection*> connections_;
+    // Admitted and not yet closed or shut down; counted from admission, before the
+    // connection's thread registers it.
+    std::size_t open_connections_ = 0;
+
+    // What the gatekeeper did in the current second, reported once a second.
+    unsigned refused_in_window_ = 0;
+    unsigned evicted_in_window_ = 0;
+    unsigned timed_out_in_window_ = 0;
+
+    std::mutex warning_lock_;
+    long long warning_window_ = 0;
+    unsigned warnings_in_window_ = 0;
+    unsigned suppressed_warnings_ = 0;
 };
 
 } // namespace ostrak

@@ -5,9 +5,13 @@
 #include <libxml/tree.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace ostrak {
@@ -27,21 +31,34 @@ bool isFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::vector<std::string> subdirectories(const std::string& path) {
-    std::vector<std::string> names;
+// The subdirectories of path, sorted; a missing directory has none. False, with `error`
+// naming the path and the reason, when the directory cannot be read.
+bool subdirectories(const std::string& path, std::vector<std::string>& names,
+                    std::string& error) {
     DIR* dir = opendir(path.c_str());
     if (dir == nullptr) {
-        return names;
+        if (errno == ENOENT) {
+            return true;
+        }
+        error = path + " cannot be read: " + std::strerror(errno);
+        return false;
     }
+    errno = 0;
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name != "." && name != ".." && isDirectory(path + "/" + name)) {
             names.push_back(name);
         }
+        errno = 0;
     }
+    int failure = errno;
     closedir(dir);
+    if (failure != 0) {
+        error = path + " cannot be read: " + std::strerror(failure);
+        return false;
+    }
     std::sort(names.begin(), names.end());
-    return names;
+    return true;
 }
 
 std::string text(xmlNode* node) {
@@ -71,7 +88,13 @@ bool named(xmlNode* node, const char* name) {
 // Opens a descriptor and checks its root element; the document carries no DTD.
 xmlNode* openDescriptor(const std::string& file, const char* root_name, Document& document,
                         std::string& error) {
-    document.reset(xmlReadFile(file.c_str(), nullptr, kSafeParseOptions));
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = file + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    document.reset(xmlReadFd(fd, file.c_str(), nullptr, kSafeParseOptions));
+    close(fd);
     if (!document) {
         error = file + ": not a well-formed XML file";
         return nullptr;
@@ -166,22 +189,32 @@ bool readModule(const std::string& directory, const std::string& fallback_name,
 
 bool readRepository(const std::string& root, Repository& repository,
                     std::vector<std::string>& errors) {
+    struct stat info;
+    if (stat(root.c_str(), &info) != 0 && errno != ENOENT && errno != ENOTDIR) {
+        errors.push_back("repository " + root + " cannot be read: " + std::strerror(errno));
+        return false;
+    }
     if (!isDirectory(root)) {
         errors.push_back("repository " + root + " is not a directory");
         return false;
     }
-    for (const std::string& name : subdirectories(root + "/modules")) {
+    std::vector<std::string> modules, services;
+    std::string error;
+    if (!subdirectories(root + "/modules", modules, error) ||
+        !subdirectories(root + "/services", services, error)) {
+        errors.push_back("repository " + error);
+        return false;
+    }
+    for (const std::string& name : modules) {
         ModuleDescriptor module;
-        std::string error;
         if (readModule(root + "/modules/" + name, name, module, error)) {
             repository.modules.push_back(module);
         } else {
             errors.push_back(error);
         }
     }
-    for (const std::string& name : subdirectories(root + "/services")) {
+    for (const std::string& name : services) {
         ServiceDescriptor service;
-        std::string error;
         if (readService(root + "/services/" + name, name, service, error)) {
             repository.services.push_back(service);
         } else {

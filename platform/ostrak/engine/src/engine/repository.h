@@ -35,7 +35,9 @@ struct Repository {
 };
 
 // Reads `root`/modules/*/module.xml and `root`/services/*/service.xml. A descriptor that
-// cannot be read is skipped with a line in `errors`; a missing root is an error (false).
+// cannot be read is skipped with a line in `errors`; a missing root, or a root, modules or
+// services directory that cannot be read, is an error (false, the last line of `errors`
+// naming the path and the reason).
 bool readRepository(const std::string& root, Repository& repository,
                     std::vector<std::string>& errors);
 

@@ -115,9 +115,10 @@ bool wsdlWithAddress(const ostrak_env_t* env, const std::string& text, const std
 // or gives the reply that ends it (a fault, mostly).
 class SoapExchange {
 public:
-    SoapExchange(const ostrak_env_t* env, ostrak_conf_t* conf, const HttpRequest& request)
-        : env_(env), conf_(conf), request_(request), root_(nullptr, TreeDeleter{env}),
-          msg_ctx_(nullptr, MsgCtxDeleter{env}) {}
+    SoapExchange(const ostrak_env_t* env, ostrak_conf_t* conf,
+                 const dendrix_parser_limits_t& xml_limits, const HttpRequest& request)
+        : env_(env), conf_(conf), xml_limits_(xml_limits), request_(request),
+          root_(nullptr, TreeDeleter{env}), msg_ctx_(nullptr, MsgCtxDeleter{env}) {}
 
     HttpResponse run() {
         std::optional<HttpResponse> refused = readTransport();
@@ -151,13 +152,16 @@ private:
     // The body parsed and read as an envelope of the content type's version with one element
     // in its Body.
     std::optional<HttpResponse> readMessage() {
-        root_.reset(
-            dendrix_parser_parse_buffer(env_, request_.body.data(), request_.body.size()));
+        root_.reset(dendrix_parser_parse_buffer_with_limits(env_, request_.body.data(),
+                                                            request_.body.size(), &xml_limits_));
         if (!root_) {
-            std::string why = ostrak_error_get_number(ostrak_env_get_error(env_)) ==
-                                      OSTRAK_ERROR_XML_DTD_NOT_ALLOWED
-                                  ? "A SOAP message must not carry a document type declaration"
-                                  : "The message is not well-formed XML: " + errorText(env_);
+            int number = ostrak_error_get_number(ostrak_env_get_error(env_));
+            std::string why =
+                number == OSTRAK_ERROR_XML_DTD_NOT_ALLOWED
+                    ? "A SOAP message must not carry a document type declaration"
+                : number == OSTRAK_ERROR_XML_LIMIT_EXCEEDED
+                    ? "The message is refused: " + errorText(env_)
+                    : "The message is not well-formed XML: " + errorText(env_);
             return fault(FaultCode::Sender, why);
         }
         SoapFault problem;
@@ -326,6 +330,7 @@ private:
 
     const ostrak_env_t* env_;
     ostrak_conf_t* conf_;
+    const dendrix_parser_limits_t& xml_limits_;
     const HttpRequest& request_;
     SoapVersion version_ = SoapVersion::Soap11;
     std::string action_;
@@ -349,7 +354,7 @@ HttpResponse RequestProcessor::process(const HttpRequest& request) const {
     if (request.method == "GET" || request.method == "HEAD") {
         return serveWsdl(env.get(), request);
     }
-    return SoapExchange(env.get(), conf_, request).run();
+    return SoapExchange(env.get(), conf_, xml_limits_, request).run();
 }
 
 HttpResponse RequestProcessor::serveWsdl(const ostrak_env_t* env,

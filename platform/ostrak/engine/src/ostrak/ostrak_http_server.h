@@ -5,6 +5,7 @@
 
 #include <stddef.h>
 
+#include <dendrix/dendrix_parser.h>
 #include <ostrak/ostrak_defines.h>
 #include <ostrak/ostrak_engine_types.h>
 #include <ostrak/ostrak_env.h>
@@ -14,10 +15,21 @@ OSTRAK_EXTERN_C_BEGIN
 typedef struct ostrak_http_server_options {
     const char* address;           /* numeric IPv4 or IPv6 address to bind; "127.0.0.1" */
     unsigned port;                 /* 9090; 0 picks a free port (see get_port) */
-    unsigned threads;              /* worker threads; 0: the number of cores */
+    unsigned threads;              /* requests handled at once; 0: the number of cores */
     size_t max_request_bytes;      /* larger bodies get 413; 16 MiB */
-    unsigned idle_timeout_seconds; /* a connection idle this long is closed; 30 */
-    unsigned max_connections;      /* connections served at once; 1024 */
+    unsigned idle_timeout_seconds; /* a connection that sends nothing this long is closed, and
+                                      a kept-alive one that sends no whole request header
+                                      this long after its last response; 30 */
+    unsigned max_connections;      /* connections served at once; 1024. Beyond them, the one
+                                      that has waited longest (at least a second) for a request
+                                      is closed, or else the new one gets 503 */
+    unsigned header_timeout_seconds; /* a new connection's whole request header block must
+                                        arrive within this time; 10 */
+    size_t min_body_rate;            /* after as much grace again, a body must arrive at no
+                                        less than this many bytes per second; 1024 */
+    size_t max_buffered_bytes;       /* all request bodies held at once; beyond, 503;
+                                        256 MiB */
+    dendrix_parser_limits_t xml_limits; /* for SOAP messages; dendrix_parser_limits_init */
 } ostrak_http_server_options_t;
 
 /* Fills options with the defaults above. */

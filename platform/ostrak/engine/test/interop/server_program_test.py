@@ -1,8 +1,12 @@
 """The ostrak_http_server program: its options, and a clean stop on SIGINT and SIGTERM that
 finishes the request in flight."""
+import os
+import shutil
 import signal
+import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -57,6 +61,53 @@ class Options(unittest.TestCase):
                 result = self.run_program("-p", "0", *arguments)
                 self.assertEqual(result.returncode, 1)
                 self.assertTrue(result.stderr)
+
+    def test_unreadable_repository_parts(self):
+        # Read as an unprivileged user, since permissions do not stop root.
+        as_user = [] if os.geteuid() != 0 else [
+            "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        with tempfile.TemporaryDirectory() as scratch:
+            os.chmod(scratch, 0o755)
+            repository = os.path.join(scratch, "repository")
+            shutil.copytree(REPOSITORY, repository)
+            services = os.path.join(repository, "services")
+            descriptor = os.path.join(services, "EchoService", "service.xml")
+            for locked, fatal in ((repository, True), (services, True), (descriptor, False)):
+                with self.subTest(locked=locked):
+                    mode = os.stat(locked).st_mode
+                    os.chmod(locked, 0)
+                    try:
+                        process = subprocess.Popen(
+                            as_user + [PROGRAM, "-r", repository, "-p", "0"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                        serving = process.stdout.readline()
+                        if serving:  # serves what it could read; stop it
+                            process.send_signal(signal.SIGTERM)
+                        _, stderr = process.communicate(timeout=20)
+                    finally:
+                        os.chmod(locked, mode)
+                    self.assertEqual(process.returncode, 1 if fatal else 0, stderr)
+                    self.assertEqual(bool(serving), not fatal)
+                    self.assertIn(locked, stderr)
+                    self.assertIn("Permission denied", stderr)
+                    self.assertNotIn("well-formed", stderr)
+
+    def test_thread_and_address_options(self):
+        server = ServerProcess(PROGRAM, REPOSITORY, "-t", "1", "-l", "5")
+        status, _ = post(server.base + "EchoService", ECHO % "one thread")
+        self.assertEqual(status, 200)
+        self.assertEqual(server.stop(), 0)
+        self.assertNotIn("thread pool", server.errors)
+        with socket.socket(socket.AF_INET6) as probe:
+            try:
+                probe.bind(("::1", 0))
+            except OSError:
+                self.skipTest("no IPv6 loopback")
+        server = ServerProcess(PROGRAM, REPOSITORY, "-b", "::1", host="[::1]")
+        status, body = post(server.base + "EchoService", ECHO % "over IPv6")
+        self.assertEqual(status, 200)
+        self.assertIn("over IPv6", body)
+        self.assertEqual(server.stop(), 0)
 
 
 class Serving(unittest.TestCase):

@@ -176,15 +176,21 @@ void DataObjectImpl::propertyNotFound(std::string_view name) const {
                                        type->qualifiedName());
 }
 
+void DataObjectImpl::OpenContent::append(const PropertyImpl* p) {
+    names.add(NameIndex::hash(p->name), static_cast<uint32_t>(properties.size()));
+    positions.emplace(p, properties.size());
+    properties.push_back(p);
+    slots.emplace_back();
+}
+
 const PropertyImpl* DataObjectImpl::findOpen(std::string_view name) const {
-    if (open) {
-        for (const PropertyImpl* p : open->properties) {
-            if (p->name == name) {
-                return p;
-            }
-        }
+    if (!open) {
+        return nullptr;
     }
-    return nullptr;
+    int64_t at = open->names.find(NameIndex::hash(name), [&](uint32_t i) {
+        return NameIndex::same(open->properties[i]->name, name);
+    });
+    return at >= 0 ? open->properties[static_cast<size_t>(at)] : nullptr;
 }
 
 const PropertyImpl* DataObjectImpl::findInstance(std::string_view name) const {
@@ -213,8 +219,7 @@ Place DataObjectImpl::place(const Property& property, Mode mode) const {
     if (declared >= 0) {
         return Place{self, &p, -1, false, declared};
     }
-    if (open &&
-        std::find(open->properties.begin(), open->properties.end(), &p) != open->properties.end()) {
+    if (open && open->positionOf(&p) >= 0) {
         return Place{self, &p};
     }
     Place same = lookup(p.name);
@@ -425,10 +430,9 @@ const Slot* DataObjectImpl::slotFor(const PropertyImpl& p) const {
         return static_cast<size_t>(i) < slots.size() ? &slots[i] : nullptr;
     }
     if (open) {
-        for (size_t k = 0; k < open->properties.size(); ++k) {
-            if (open->properties[k] == &p) {
-                return &open->slots[k];
-            }
+        int64_t k = open->positionOf(&p);
+        if (k >= 0) {
+            return &open->slots[static_cast<size_t>(k)];
         }
     }
     return nullptr;
@@ -452,10 +456,9 @@ Slot& DataObjectImpl::slotForWrite(const PropertyImpl& p) {
         return slots[i];
     }
     if (open) {
-        for (size_t k = 0; k < open->properties.size(); ++k) {
-            if (open->properties[k] == &p) {
-                return open->slots[k];
-            }
+        int64_t k = open->positionOf(&p);
+        if (k >= 0) {
+            return open->slots[static_cast<size_t>(k)];
         }
     }
     if (!type->isOpenType()) {
@@ -464,8 +467,7 @@ Slot& DataObjectImpl::slotForWrite(const PropertyImpl& p) {
     if (!open) {
         open = std::make_unique<OpenContent>();
     }
-    open->properties.push_back(&p);
-    open->slots.emplace_back();
+    open->append(&p);
     keepFactoryOf(*p.containingType);
     keepFactoryOf(*p.type);
     return open->slots.back();
@@ -484,8 +486,7 @@ const PropertyImpl& DataObjectImpl::addOpen(std::string_view name, const TypeImp
     auto p =
         std::make_unique<PropertyImpl>(std::string(name), &t, type, many, false, containment, true);
     p->provisional = provisional;
-    open->properties.push_back(p.get());
-    open->slots.emplace_back();
+    open->append(p.get());
     open->owned.push_back(std::move(p));
     keepFactoryOf(t);
     return *open->owned.back();
@@ -922,10 +923,9 @@ unsigned int DataObject::getPropertyIndex(const Property& property) const {
         return static_cast<unsigned int>(i);
     }
     if (o->open) {
-        auto at = std::find(o->open->properties.begin(), o->open->properties.end(), p);
-        if (at != o->open->properties.end()) {
-            return static_cast<unsigned int>(o->type->layout.size() +
-                                             (at - o->open->properties.begin()));
+        int64_t at = o->open->positionOf(p);
+        if (at >= 0) {
+            return static_cast<unsigned int>(o->type->layout.size() + static_cast<size_t>(at));
         }
     }
     o->propertyNotFound(p->name);
@@ -987,6 +987,42 @@ const Property& DataObject::defineOpenProperty(const std::string& name, const Ty
         const_cast<PropertyImpl&>(PropertyImpl::of(p)).xml = xmlInfo;
     }
     return p;
+}
+
+void DataObject::setNull(const Property& property) {
+    DataObjectImpl* o = impl(this);
+    Place at = o->place(property, Mode::Write);
+    const PropertyImpl& p = *at.property;
+    if (p.many) {
+        throw SDOUnsupportedOperationException("Property " + p.name +
+                                               " is many-valued: append a nil value to its list");
+    }
+    if (storageOf(p) == Kind::DataObject) {
+        o->setObject(p, nullptr);
+        return;
+    }
+    p.checkWritable();
+    Slot& s = o->slotAtForWrite(at);
+    bool was = s.value.isSet;
+    s.value = Value{};
+    s.value.isSet = true;
+    s.value.isNull = true;
+    if (!was && o->type->sequenced) {
+        o->sequenceForWrite()->valueSet(&p);
+    }
+}
+
+bool DataObject::isNull(const Property& property) const {
+    const DataObjectImpl* o = impl(this);
+    Place at = o->place(property, Mode::Tolerant);
+    if (!at.property || at.property->many) {
+        return false;
+    }
+    const Slot* s = o->slotAt(at);
+    if (!s || !s->value.isSet) {
+        return false;
+    }
+    return storageOf(*at.property) == Kind::DataObject ? !s->value.object : s->value.isNull;
 }
 
 SequencePtr DataObject::getSequence() {

@@ -103,6 +103,14 @@ public:
     bool isSet(const std::string& path) const;
     bool isSet(unsigned int propertyIndex) const;
     bool isSet(const Property& property) const;
+    /// A nil value (xsi:nil in XML) of a single-valued property: the property is set and
+    /// reads as the zero value of its type (empty text, 0, false, a null object); isNull tells
+    /// it apart. Many-valued properties take nil values through DataObjectList::appendNull.
+    /// Throws SDOUnsupportedOperationException for a many-valued property.
+    void setNull(const Property& property);
+    /// True when the property holds a nil value (for a data-object property: a null object
+    /// that is set).
+    bool isNull(const Property& property) const;
     /// Clears the value (a list becomes empty); a contained object is detached.
     void unset(const char* path);
     void unset(const std::string& path);

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace commonj {
@@ -256,8 +258,23 @@ public:
         std::vector<std::unique_ptr<PropertyImpl>> owned;
         /// Factories of foreign open-content properties and types, kept alive with them.
         std::vector<DataFactoryPtr> factories;
+        /// Positions in properties by name and by property, so that an object with many
+        /// open-content properties is not searched from the start for each one.
+        NameIndex names;
+        std::unordered_map<const PropertyImpl*, size_t> positions;
+
+        void append(const PropertyImpl* p);
+        /// The position of p in properties, or -1.
+        int64_t positionOf(const PropertyImpl* p) const {
+            auto found = positions.find(p);
+            return found == positions.end() ? -1 : static_cast<int64_t>(found->second);
+        }
     };
     std::unique_ptr<OpenContent> open;
+    /// Namespace declarations (prefix, URI; an empty prefix for the default namespace) that
+    /// were in scope where the object was read from XML, written again where it is saved so
+    /// that prefixes inside its text and attribute values stay bound; null when none.
+    std::unique_ptr<std::vector<std::pair<std::string, std::string>>> xmlNamespaces;
     std::unique_ptr<SequenceImpl> sequence;
     mutable std::string scratch;
 };

@@ -200,6 +200,30 @@ void DataObjectList::append(const char* bytes, unsigned int length) {
     l.insertAt(l.items.size(), bytesScalar(bytes, length));
 }
 
+void DataObjectList::appendNull() {
+    DataObjectListImpl& l = impl(this);
+    if (storageOf(*l.property) == Kind::DataObject) {
+        append(DataObjectPtr());
+        return;
+    }
+    l.property->checkWritable();
+    Value nil;
+    nil.isSet = true;
+    nil.isNull = true;
+    l.items.push_back(std::move(nil));
+    if (l.owner->type->sequenced) {
+        l.owner->sequenceForWrite()->valueInserted(l.property, l.items.size() - 1,
+                                                   l.items.size());
+    }
+}
+
+bool DataObjectList::isNull(unsigned int index) const {
+    DataObjectListImpl& l = impl(this);
+    l.check(index);
+    const Value& v = l.items[index];
+    return storageOf(*l.property) == Kind::DataObject ? !v.object : v.isNull;
+}
+
 void DataObjectList::insert(unsigned int index, const char* bytes, unsigned int length) {
     impl(this).insertAt(index, bytesScalar(bytes, length));
 }

@@ -76,6 +76,10 @@ public:
     void append(const std::string& value);
     void append(DataObjectPtr value);
     void append(const char* bytes, unsigned int length);
+    /// Appends a nil value (see DataObject::setNull); a null object in a data-object list.
+    void appendNull();
+    /// True when the element at index is nil (a null object in a data-object list).
+    bool isNull(unsigned int index) const;
 
     void insert(unsigned int index, bool value);
     void insert(unsigned int index, char value);

@@ -69,6 +69,8 @@ struct Value {
     std::string text;
     DataObjectPtr object;
     bool isSet = false;
+    /// A nil value (xsi:nil): set, reading as the zero value of its kind.
+    bool isNull = false;
 
     Scalar view(Kind kind) const {
         Scalar s;
@@ -93,6 +95,7 @@ void storeConverted(Value& value, Kind storage, Type::Types storageEnum, const S
 /// Stores `in` into `value` as kind `storage`, converting as needed; marks it set.
 inline void store(Value& value, Kind storage, Type::Types storageEnum, const Scalar& in,
                   const Property* where) {
+    value.isNull = false;
     if (in.kind == storage && storage < Kind::Text) {
         value.n = in.n;
         value.isSet = true;

@@ -102,8 +102,9 @@ XMLHelper::~XMLHelper() = default;
 
 XMLDocumentPtr XMLHelper::loadFile(const std::string& path, const std::string& targetNamespaceURI) {
     std::string content;
-    if (!xml::readFile(path, content)) {
-        state_->errors.assign(1, "Unable to open file: " + path);
+    std::string reason;
+    if (!xml::readFile(path, content, xml::kMaxDocumentBytes, reason)) {
+        state_->errors.assign(1, reason);
         return XMLDocumentPtr(new XMLDocument(DataObjectPtr(), "", ""));
     }
     return state_->loadText(content.data(), content.size(), path, targetNamespaceURI);

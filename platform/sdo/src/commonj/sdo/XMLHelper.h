@@ -16,19 +16,34 @@ namespace sdo {
 /// Obtained from HelperProvider::getXMLHelper; documents are typed by the helper's factory.
 ///
 /// Loading: the root element is typed by the property of its name in the type "RootType" of
-/// its namespace (xsi:type overrides); children and attributes map to properties by local
-/// name; substitution-group members land in their head's property; undeclared content is
-/// open content on an open type (typed through the "RootType" of its namespace when that
-/// declares it, else an OpenDataObject element or a String attribute) and is skipped on a
-/// closed type, with an error recorded. A root element that no namespace declares loads as an
-/// OpenDataObject. Text that is not well-formed, or a file that cannot be read, gives a
-/// document whose root data object is null and the reason in the errors; load never throws
-/// for bad input. Documents are parsed without network access, DTD loading or entity
-/// substitution; an entity reference stays unexpanded (and is recorded in the errors).
+/// its namespace (xsi:type overrides); children and attributes map to properties by
+/// namespace and local name (an element and an attribute of one local name, or one local name
+/// in two namespaces, are different properties); substitution-group members land in their
+/// head's property; undeclared content is open content on an open type (typed through the
+/// "RootType" of its namespace when that declares it, else an OpenDataObject element or a
+/// String attribute; a second open name of the same local name gets the property name
+/// "local_2", and so on) and is skipped on a closed type, with an error recorded; an
+/// attribute on an element whose value is text is skipped the same way. An element with
+/// xsi:nil="true" sets a nil value (DataObject::isNull). An xsi:type that the value's type does
+/// not say (a simple type on an anyType element, an unknown type, a simple type in open
+/// content) is kept with the value and written back. A root element that no namespace
+/// declares loads as an OpenDataObject. Each object keeps the namespace declarations of its
+/// element (the root: all those in scope), so that prefixes inside untyped text and attribute
+/// values stay bound when it is saved. Text that is not well-formed, a file that cannot be
+/// read, is not a regular file or is larger than 2 GiB gives a document whose root data
+/// object is null and the reason in the errors; load never throws for bad input. Documents
+/// are parsed without network access, DTD loading or entity substitution; a document that
+/// uses an entity declared in a DTD (other than the five predefined ones) is not loaded, since
+/// its text would be incomplete.
 ///
-/// Saving: elements and attributes are written as their properties came; each namespace is
-/// declared once, on the root element; xsi:type marks an object whose type differs from its
-/// property's. indent -1 writes no line breaks or indentation; 0 or more writes one element a
+/// Saving: elements and attributes are written as their properties came, in the order of the
+/// object's sequence where its type is sequenced (types whose content model repeats are);
+/// generated prefixes ("ns1"...) are declared once, on the root element, and the declarations
+/// an object was loaded with are written again on its element (a prefix a document binds
+/// itself is never taken for another namespace); xsi:type marks an object whose type differs
+/// from its property's; a nil value is written as an element with xsi:nil="true"; booleans
+/// whose type allows only 0 and 1 are written so. indent -1 writes no line breaks or
+/// indentation; 0 or more writes one element a
 /// line, indented by that many spaces a level. What XML cannot hold is not written, so the
 /// output stays well-formed: a root element name that is not an XML name throws
 /// SDOIllegalArgumentException; a property whose name is not one, and characters that XML 1.0

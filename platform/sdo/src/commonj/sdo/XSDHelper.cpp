@@ -20,12 +20,16 @@ struct XSDHelper::State {
     std::set<std::string> definedFiles;
     std::vector<std::string> errors;
     std::string lastNamespace;
+    size_t maxSchemaFileBytes = XSDHelper::kDefaultMaxSchemaFileBytes;
 
     // Reads the schemas with read(set), plans their types and defines them.
     template <class Read>
     const char* define(Read read) {
         errors.clear();
-        xml::SchemaSet schemas(definedFiles);
+        DataFactory& types = *factory;
+        xml::SchemaSet schemas(definedFiles, maxSchemaFileBytes, [&types](const std::string& ns) {
+            return ns == xml::kXmlNamespaceURI || types.findType(ns, "RootType") != nullptr;
+        });
         std::string ns = read(schemas);
         xml::SchemaTypeBuilder builder(schemas, *factory);
         builder.plan();
@@ -60,6 +64,14 @@ const char* XSDHelper::define(std::istream& schema) {
 void XSDHelper::defineTypes(const TypeDefinitions& types) {
     state_->errors.clear();
     state_->factory->defineTypes(types);
+}
+
+void XSDHelper::setMaxSchemaFileSize(size_t bytes) {
+    state_->maxSchemaFileBytes = bytes;
+}
+
+size_t XSDHelper::getMaxSchemaFileSize() const {
+    return state_->maxSchemaFileBytes;
 }
 
 DataFactoryPtr XSDHelper::getDataFactory() const {

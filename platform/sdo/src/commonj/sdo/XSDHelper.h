@@ -6,6 +6,7 @@
 #include "commonj/sdo/DataFactory.h"
 #include "commonj/sdo/RefCountingPointer.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -47,11 +48,24 @@ class TypeDefinitions;
 /// A WSDL file defines the schemas of its types section. Identity constraints, nillable and
 /// the facets of simple types are not kept.
 ///
-/// Failures: a reference to a type (element, attribute, group) that is neither built in nor
-/// defined by the schema set or the factory throws SDOTypeNotFoundException naming it, before
-/// anything is defined; a file that cannot be read throws SDOFileNotFoundException; text that
-/// is not well-formed throws SDOXMLParserException. Problems that do not stop the definition
-/// are kept for getErrorCount/getErrorMessage until the next call.
+/// Names: an element or attribute whose local name another property of the type has already
+/// (another namespace, or the other kind, e.g. lang beside xml:lang) becomes the property
+/// "name_2" (then "_3" ...), keeping its XML name. A type whose content model repeats (a
+/// repeating choice, sequence or group; an element that occurs at two places) is sequenced,
+/// so that documents keep their order. A schema whose target namespace is the XML Schema
+/// namespace defines its own types beside the built-in ones. A boolean type restricted to
+/// "0" and "1" keeps that form.
+///
+/// Failures, before anything is defined, each naming the schema file and line: a reference to
+/// a type (element, attribute, group) that is neither built in nor defined by the schema set
+/// or the factory throws SDOTypeNotFoundException; a schema that is not valid (not
+/// well-formed; a group or attribute group that contains itself with no element in between;
+/// a type that derives from itself; a local element or attribute with neither name nor ref)
+/// throws SDOXMLParserException; a file that cannot be read, is not a regular file or is
+/// larger than getMaxSchemaFileSize() throws SDOFileNotFoundException. Problems that do not
+/// stop the definition (an included file that cannot be read, a location not fetched, a
+/// global declaration without a name) are kept for getErrorCount/getErrorMessage until the
+/// next call.
 class XSDHelper : public RefCountingObject {
 public:
     /// A null factory makes the helper create its own.
@@ -67,6 +81,12 @@ public:
     const char* define(std::istream& schema);
     /// Defines the types described (see DataFactory::defineTypes).
     void defineTypes(const TypeDefinitions& types);
+
+    /// The largest schema file (included and imported ones too) that is read; larger ones are
+    /// refused. Default: kDefaultMaxSchemaFileBytes (64 MiB).
+    static constexpr size_t kDefaultMaxSchemaFileBytes = 64u * 1024 * 1024;
+    void setMaxSchemaFileSize(size_t bytes);
+    size_t getMaxSchemaFileSize() const;
 
     /// The factory holding the types (the helper keeps a reference).
     DataFactoryPtr getDataFactory() const;

@@ -6,10 +6,14 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
@@ -176,23 +180,49 @@ bool serialise(xmlNode* element, const SerialiseOptions& options, std::string& o
     return true;
 }
 
-bool readFile(const std::string& path, std::string& content) {
-    // A directory opens as a stream but has no content to read.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+bool readFile(const std::string& path, std::string& content, size_t maxBytes,
+              std::string& reason) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = "Unable to open file: " + path;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        // A directory, a device (/dev/zero), a pipe: nothing a document is read from.
+        reason = "Not a regular file: " + path;
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        reason = "File larger than " + std::to_string(maxBytes) + " bytes: " + path;
         return false;
     }
-    content = buffer.str();
-    return true;
+    content.clear();
+    content.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            reason = "Unable to read file: " + path;
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        if (content.size() + static_cast<size_t>(n) > maxBytes) {
+            // The file grew while it was read.
+            reason = "File larger than " + std::to_string(maxBytes) + " bytes: " + path;
+            return false;
+        }
+        content.append(buffer, static_cast<size_t>(n));
+    }
 }
 
 std::string attributeValue(const xmlNode* element, const char* name, bool* found) {

@@ -52,8 +52,14 @@ struct SerialiseOptions {
 bool serialise(xmlNode* element, const SerialiseOptions& options, std::string& out,
                std::string& error);
 
-/// Reads a whole file; returns false when it cannot be opened or read (a directory included).
-bool readFile(const std::string& path, std::string& content);
+/// Reads a whole regular file of at most maxBytes bytes; returns false, with the reason (which
+/// names the file) in reason, when it cannot be opened or read, is not a regular file (a
+/// directory, a device, a pipe) or is larger.
+bool readFile(const std::string& path, std::string& content, size_t maxBytes,
+              std::string& reason);
+
+/// The largest document the parser takes.
+constexpr size_t kMaxDocumentBytes = 0x7fffffff;
 
 /// The text of a libxml2 string, empty for null.
 inline std::string toString(const xmlChar* text) {

@@ -48,20 +48,29 @@ std::string localLocation(const std::string& location, const std::string& includ
 
 } // namespace
 
+std::string locationOf(const xmlNode* node, const SchemaDocument& schema) {
+    std::string text = schema.location.empty() ? "the schema text" : schema.location;
+    long line = node ? xmlGetLineNo(node) : -1;
+    return line > 0 ? text + ":" + std::to_string(line) : text;
+}
+
 bool isXsd(const xmlNode* node, const char* localName) {
     return node && node->type == XML_ELEMENT_NODE && node->ns && node->ns->href &&
            std::strcmp(reinterpret_cast<const char*>(node->ns->href), kXsdNamespace) == 0 &&
            std::strcmp(reinterpret_cast<const char*>(node->name), localName) == 0;
 }
 
-SchemaSet::SchemaSet(const std::set<std::string>& alreadyDefined)
-    : alreadyDefined_(alreadyDefined) {}
+SchemaSet::SchemaSet(const std::set<std::string>& alreadyDefined, size_t maxFileBytes,
+                     std::function<bool(const std::string&)> knownNamespace)
+    : alreadyDefined_(alreadyDefined), maxFileBytes_(maxFileBytes),
+      knownNamespace_(std::move(knownNamespace)) {}
 
 std::string SchemaSet::addFile(const std::string& path) {
     std::string canonical = canonicalPath(path);
     std::string content;
-    if (canonical.empty() || !readFile(canonical, content)) {
-        throw SDOFileNotFoundException("Unable to open file: " + path);
+    std::string reason = "Unable to open file: " + path;
+    if (canonical.empty() || !readFile(canonical, content, maxFileBytes_, reason)) {
+        throw SDOFileNotFoundException(reason);
     }
     ParseResult parsed = parseXml(content.data(), content.size(), canonical);
     if (!parsed.doc) {
@@ -119,8 +128,9 @@ std::string SchemaSet::addTree(XmlDocHandle tree, const std::string& location) {
 std::string SchemaSet::readFileAt(const std::string& path, const std::string& chameleonNamespace) {
     std::string canonical = canonicalPath(path);
     std::string content;
-    if (canonical.empty() || !readFile(canonical, content)) {
-        problems_.push_back("Unable to open file: " + path);
+    std::string reason = "Unable to open file: " + path;
+    if (canonical.empty() || !readFile(canonical, content, maxFileBytes_, reason)) {
+        problems_.push_back(reason);
         return std::string();
     }
     if (alreadyDefined_.count(canonical) || !seen_.insert(canonical).second) {
@@ -175,7 +185,12 @@ void SchemaSet::addSchema(const xmlNode* schemaNode, const std::string& location
                 continue; // an import of a namespace defined elsewhere
             }
             if (isRemote(schemaLocation)) {
-                problems_.push_back("Not fetched: " + schemaLocation);
+                // Nothing is missing when the imported namespace was defined before.
+                const bool defined = isXsd(child, "import") && knownNamespace_ &&
+                                     knownNamespace_(attributeValue(child, "namespace"));
+                if (!defined) {
+                    problems_.push_back("Not fetched: " + schemaLocation);
+                }
                 continue;
             }
             readFileAt(localLocation(schemaLocation, location),
@@ -200,7 +215,8 @@ void SchemaSet::addComponent(std::map<QualifiedName, SchemaComponent>& into, con
                              const SchemaDocument& schema, bool ordered) {
     std::string name = attributeValue(node, "name");
     if (name.empty()) {
-        problems_.push_back("Global declaration without a name in " + schema.location);
+        problems_.push_back("Global " + toString(node->name) + " without a name at " +
+                            locationOf(node, schema) + "; skipped");
         return;
     }
     SchemaComponent component{node, &schema};
@@ -217,7 +233,8 @@ QualifiedName SchemaSet::resolve(const xmlNode* at, const std::string& text,
     xmlNs* ns = xmlSearchNs(at->doc, const_cast<xmlNode*>(at),
                             prefix.empty() ? nullptr : toXmlChar(prefix.c_str()));
     if (!ns && !prefix.empty()) {
-        throw SDOTypeNotFoundException("Undeclared namespace prefix in " + text);
+        throw SDOTypeNotFoundException("Undeclared namespace prefix in " + text + " (" +
+                                       locationOf(at, schema) + ")");
     }
     std::string uri = namespaceOf(ns);
     if (uri.empty() && schema.chameleon) {

@@ -5,6 +5,7 @@
 
 #include "commonj/sdo/xml/LibXml.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -56,11 +57,16 @@ class SchemaSet {
 public:
     /// alreadyDefined: canonical paths of the files that earlier runs defined (not owned; must
     /// outlive the set). New files are recorded in readFiles().
-    explicit SchemaSet(const std::set<std::string>& alreadyDefined);
+    /// maxFileBytes: the largest schema file read; larger ones (and anything that is not a
+    /// regular file) are refused. knownNamespace (may be empty) tells whether a namespace is
+    /// defined already: importing it from a location that is not fetched is then no problem.
+    SchemaSet(const std::set<std::string>& alreadyDefined, size_t maxFileBytes,
+              std::function<bool(const std::string&)> knownNamespace = {});
 
     /// Reads a file; returns the target namespace of its (first) schema. Throws
-    /// SDOFileNotFoundException when the file cannot be read and SDOXMLParserException when it
-    /// is not well-formed.
+    /// SDOFileNotFoundException when the file cannot be read (or is refused: not a regular
+    /// file, too large) and SDOXMLParserException when it is not well-formed. An included or
+    /// imported file that cannot be read is recorded in problems().
     std::string addFile(const std::string& path);
     /// Reads a schema (or WSDL) document given as text; relative locations in it are resolved
     /// against baseLocation (may be empty: then against the current directory).
@@ -97,12 +103,17 @@ private:
                       const SchemaDocument& schema, bool ordered);
 
     const std::set<std::string>& alreadyDefined_;
+    size_t maxFileBytes_;
+    std::function<bool(const std::string&)> knownNamespace_;
     std::set<std::string> seen_;
     std::vector<XmlDocHandle> trees_;
     std::vector<std::unique_ptr<SchemaDocument>> schemas_;
     std::vector<std::string> problems_;
     std::vector<std::string> readFiles_;
 };
+
+/// "file:line" of a node of a schema document, for messages ("the schema text" for a text).
+std::string locationOf(const xmlNode* node, const SchemaDocument& schema);
 
 /// True when node is an element of the XML Schema namespace with the given local name.
 bool isXsd(const xmlNode* node, const char* localName);

@@ -7,6 +7,8 @@
 #include "commonj/sdo/Type.h"
 #include "commonj/sdo/xml/XsdBuiltinTypes.h"
 
+#include <libxml/xmlregexp.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -32,28 +34,42 @@ bool isQualified(const xmlNode* local, bool schemaDefault) {
     return found ? form == "qualified" : schemaDefault;
 }
 
-[[noreturn]] void throwNotFound(const char* what, const QualifiedName& name) {
-    throw SDOTypeNotFoundException(std::string(what) + " not found: " + name.text());
-}
-
-// Marks a group as being expanded, so that a group that contains itself is an error rather
-// than an endless recursion.
+// Marks a group as being expanded within one type, so that a group that contains itself
+// (with no element in between) is an error rather than an endless recursion.
 class ExpansionGuard {
 public:
-    ExpansionGuard(std::set<const xmlNode*>& expanding, const xmlNode* group,
-                   const QualifiedName& name)
-        : expanding_(expanding), group_(group) {
-        if (!expanding_.insert(group).second) {
-            throw SDOXMLParserException("Group refers to itself: " + name.text());
+    ExpansionGuard(std::set<const xmlNode*>& expanding, const xmlNode* group)
+        : expanding_(expanding), group_(group), entered_(expanding_.insert(group).second) {}
+    ~ExpansionGuard() {
+        if (entered_) {
+            expanding_.erase(group_);
         }
     }
-    ~ExpansionGuard() { expanding_.erase(group_); }
     ExpansionGuard(const ExpansionGuard&) = delete;
     ExpansionGuard& operator=(const ExpansionGuard&) = delete;
+    /// False when the group was being expanded already.
+    bool entered() const { return entered_; }
 
 private:
     std::set<const xmlNode*>& expanding_;
     const xmlNode* group_;
+    bool entered_;
+};
+
+// Each type starts with no group being expanded: groups met again below an element belong
+// to another type's content.
+class TypeExpansion {
+public:
+    explicit TypeExpansion(std::set<const xmlNode*>& expanding) : expanding_(expanding) {
+        outer_.swap(expanding_);
+    }
+    ~TypeExpansion() { outer_.swap(expanding_); }
+    TypeExpansion(const TypeExpansion&) = delete;
+    TypeExpansion& operator=(const TypeExpansion&) = delete;
+
+private:
+    std::set<const xmlNode*>& expanding_;
+    std::set<const xmlNode*> outer_;
 };
 
 void markTextForm(PropertyXMLInfo& info, const std::string& textForm) {
@@ -87,7 +103,95 @@ bool declaredDefault(const xmlNode* decl, std::string& value) {
     return found;
 }
 
+// True when the facets of a boolean restriction allow "1" (or "0") but not "true": such
+// booleans are written as digits.
+bool onlyDigitsAllowed(const xmlNode* restriction) {
+    bool hasPattern = false;
+    bool truePasses = false;
+    bool onePasses = false;
+    bool hasEnumeration = false;
+    bool wordListed = false;
+    bool digitListed = false;
+    for (const xmlNode* facet = restriction->children; facet; facet = facet->next) {
+        if (isXsd(facet, "pattern")) {
+            hasPattern = true;
+            std::string pattern = attributeValue(facet, "value");
+            xmlRegexpPtr regexp = xmlRegexpCompile(toXmlChar(pattern.c_str()));
+            if (!regexp) {
+                return false;
+            }
+            truePasses = truePasses || xmlRegexpExec(regexp, toXmlChar("true")) == 1;
+            onePasses = onePasses || xmlRegexpExec(regexp, toXmlChar("1")) == 1;
+            xmlRegFreeRegexp(regexp);
+        } else if (isXsd(facet, "enumeration")) {
+            hasEnumeration = true;
+            std::string value = attributeValue(facet, "value");
+            wordListed = wordListed || value == "true" || value == "false";
+            digitListed = digitListed || value == "1" || value == "0";
+        }
+    }
+    return (hasPattern && onePasses && !truePasses) ||
+           (hasEnumeration && digitListed && !wordListed);
+}
+
+bool isXmlNamespaceAttribute(const QualifiedName& name) {
+    return name.uri == kXmlNamespaceURI &&
+           (name.local == "lang" || name.local == "space" || name.local == "base" ||
+            name.local == "id");
+}
+
 } // namespace
+
+const char* const kNumericBooleanForm = "numericBoolean";
+const char* const kXmlNamespaceURI = "http://www.w3.org/XML/1998/namespace";
+
+// The schema component being planned, restored when its planning ends.
+class Locus {
+public:
+    Locus(SchemaTypeBuilder& builder, const xmlNode* node, const SchemaDocument& schema)
+        : builder_(builder), node_(builder.at_), schema_(builder.atSchema_) {
+        builder_.at_ = node;
+        builder_.atSchema_ = &schema;
+    }
+    ~Locus() {
+        builder_.at_ = node_;
+        builder_.atSchema_ = schema_;
+    }
+    Locus(const Locus&) = delete;
+    Locus& operator=(const Locus&) = delete;
+
+private:
+    SchemaTypeBuilder& builder_;
+    const xmlNode* node_;
+    const SchemaDocument* schema_;
+};
+
+std::string SchemaTypeBuilder::where() const {
+    return atSchema_ ? locationOf(at_, *atSchema_) : std::string("the schema");
+}
+
+void SchemaTypeBuilder::notFound(const char* what, const QualifiedName& name) const {
+    throw SDOTypeNotFoundException(std::string(what) + " not found: " + name.text() + " (" +
+                                   where() + ")");
+}
+
+void SchemaTypeBuilder::invalid(const std::string& what) const {
+    throw SDOXMLParserException(where() + ": " + what);
+}
+
+void SchemaTypeBuilder::checkDerivations() const {
+    for (const auto& type : types_) {
+        const PlannedType* at = type.get();
+        for (size_t steps = 0; at && !at->baseName.empty(); ++steps) {
+            auto base = plannedByName_.find(QualifiedName{at->baseUri, at->baseName});
+            at = base == plannedByName_.end() ? nullptr : base->second;
+            if (at == type.get() || steps > types_.size()) {
+                throw SDOXMLParserException(type->source + ": Type " + type->uri + "#" +
+                                            type->name + " derives from itself");
+            }
+        }
+    }
+}
 
 SchemaTypeBuilder::SchemaTypeBuilder(const SchemaSet& schemas, const DataFactory& factory)
     : schemas_(schemas), factory_(factory) {
@@ -113,12 +217,14 @@ void SchemaTypeBuilder::plan() {
     }
     for (const SchemaComponent& decl : schemas_.declarationOrder) {
         QualifiedName name{decl.schema->targetNamespace, attributeValue(decl.node, "name")};
+        Locus locus(*this, decl.node, *decl.schema);
         if (isXsd(decl.node, "element")) {
             addProperty(*roots[name.uri], globalElementProperty(name, decl));
         } else if (isXsd(decl.node, "attribute")) {
             addProperty(*roots[name.uri], globalAttributeProperty(name, decl));
         }
     }
+    checkDerivations();
 }
 
 void SchemaTypeBuilder::apply(DataFactory& factory, std::vector<std::string>& problems) const {
@@ -154,11 +260,9 @@ void SchemaTypeBuilder::apply(DataFactory& factory, std::vector<std::string>& pr
 }
 
 SchemaTypeBuilder::TypeRef SchemaTypeBuilder::resolveType(const QualifiedName& name) {
-    if (name.uri == kXsdNamespace) {
-        const XsdBuiltinMapping* builtin = findXsdBuiltin(name.local);
-        if (!builtin) {
-            throwNotFound("Type", name);
-        }
+    const XsdBuiltinMapping* builtin =
+        name.uri == kXsdNamespace ? findXsdBuiltin(name.local) : nullptr;
+    if (builtin) {
         TypeRef ref{Type::SDOTypeNamespaceURI, builtin->sdoTypeName, true, builtin->qualifiedName};
         ref.dataType = std::strcmp(builtin->sdoTypeName, "DataObject") != 0;
         if (builtin->ownTextForm) {
@@ -183,7 +287,7 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::resolveType(const QualifiedName& n
                     existing->isSequencedType()};
         return ref;
     }
-    throwNotFound("Type", name);
+    notFound("Type", name);
 }
 
 PlannedType& SchemaTypeBuilder::newType(const std::string& uri, const std::string& name) {
@@ -228,6 +332,10 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planComplex(const xmlNode* node,
     if (memoKey) {
         namedTypes_[*memoKey] = ref;
     }
+    Locus locus(*this, node, schema);
+    type.source = where();
+    TypeExpansion expansion(expanding_);
+    inProgress_[node] = ref;
     type.abstract = attributeValue(node, "abstract") == "true";
     type.xml.isMixed = attributeValue(node, "mixed") == "true";
     for (const xmlNode* child = node->children; child; child = child->next) {
@@ -247,6 +355,7 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planComplex(const xmlNode* node,
     if (memoKey) {
         namedTypes_[*memoKey] = ref;
     }
+    inProgress_.erase(node);
     return ref;
 }
 
@@ -316,6 +425,8 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planSimple(const xmlNode* node,
     if (memoKey) {
         namedTypes_[*memoKey] = ref;
     }
+    Locus locus(*this, node, schema);
+    type.source = where();
     TypeRef base{Type::SDOTypeNamespaceURI, "String", true, false, false};
     for (const xmlNode* child = node->children; child; child = child->next) {
         if (isXsd(child, "restriction")) {
@@ -329,6 +440,10 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::planSimple(const xmlNode* node,
                     base = planSimple(inner, schema, anonymousName(type.uri, name + "_base", ""),
                                       nullptr);
                 }
+            }
+            if (base.uri == Type::SDOTypeNamespaceURI && base.name == "Boolean" &&
+                onlyDigitsAllowed(child)) {
+                base.textForm = kNumericBooleanForm;
             }
         }
         // A list or a union keeps its whole text: it derives from String.
@@ -358,6 +473,10 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::elementType(const xmlNode* element
     std::string name = attributeValue(element, "name");
     for (const xmlNode* child = element->children; child; child = child->next) {
         if (isXsd(child, "complexType")) {
+            auto planning = inProgress_.find(child);
+            if (planning != inProgress_.end()) {
+                return planning->second;
+            }
             return planComplex(child, schema,
                                anonymousName(schema.targetNamespace, name, enclosingType), nullptr);
         }
@@ -392,7 +511,7 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::globalElementType(const QualifiedN
     const Type* root = factory_.findType(name.uri, kRootType);
     const Property* property = root ? root->findProperty(name.local) : nullptr;
     if (!property) {
-        throwNotFound("Element", name);
+        notFound("Element", name);
     }
     const Type& type = property->getType();
     TypeRef ref{type.getURI(),          type.getName(),
@@ -434,8 +553,14 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::globalAttributeType(const Qualifie
     }
     const Type* root = factory_.findType(name.uri, kRootType);
     const Property* property = root ? root->findProperty(name.local) : nullptr;
+    if (!property && isXmlNamespaceAttribute(name)) {
+        // xml:lang, xml:space, xml:base and xml:id need no schema of their own.
+        TypeRef text{Type::SDOTypeNamespaceURI, "String", true, false, false};
+        attributeTypes_[name] = text;
+        return text;
+    }
     if (!property) {
-        throwNotFound("Attribute", name);
+        notFound("Attribute", name);
     }
     const Type& type = property->getType();
     TypeRef ref{type.getURI(),
@@ -450,16 +575,24 @@ SchemaTypeBuilder::TypeRef SchemaTypeBuilder::globalAttributeType(const Qualifie
 
 void SchemaTypeBuilder::addParticles(PlannedType& type, const xmlNode* group,
                                      const SchemaDocument& schema, bool many) {
-    many = many || occursMoreThanOnce(group);
+    if (occursMoreThanOnce(group)) {
+        // Elements of a repeating group interleave: only a sequence keeps their order.
+        many = true;
+        type.sequenced = true;
+    }
     bool hasRef = false;
     std::string ref = attributeValue(group, "ref", &hasRef);
     if (isXsd(group, "group") && hasRef) {
+        Locus locus(*this, group, schema);
         QualifiedName name = schemas_.resolve(group, ref, schema);
         auto decl = schemas_.groups.find(name);
         if (decl == schemas_.groups.end()) {
-            throwNotFound("Group", name);
+            notFound("Group", name);
         }
-        ExpansionGuard guard(expanding_, decl->second.node, name);
+        ExpansionGuard guard(expanding_, decl->second.node);
+        if (!guard.entered()) {
+            invalid("Group " + name.text() + " contains itself");
+        }
         for (const xmlNode* child = decl->second.node->children; child; child = child->next) {
             if (isModelGroup(child)) {
                 addParticles(type, child, *decl->second.schema, many);
@@ -484,6 +617,7 @@ void SchemaTypeBuilder::addElement(PlannedType& type, const xmlNode* element,
     if (attributeValue(element, "maxOccurs") == "0") {
         return;
     }
+    Locus locus(*this, element, schema);
     PlannedProperty property;
     bool hasRef = false;
     std::string ref = attributeValue(element, "ref", &hasRef);
@@ -499,6 +633,9 @@ void SchemaTypeBuilder::addElement(PlannedType& type, const xmlNode* element,
         }
     } else {
         property.name = attributeValue(element, "name");
+        if (property.name.empty()) {
+            invalid("Element without a name or a ref in type " + type.uri + "#" + type.name);
+        }
         propertyType = elementType(element, schema, type.name);
         if (isQualified(element, schema.elementsQualified)) {
             property.xml.namespaceURI = schema.targetNamespace;
@@ -526,12 +663,16 @@ void SchemaTypeBuilder::addAttributes(PlannedType& type, const xmlNode* parent,
         } else if (isXsd(child, "anyAttribute")) {
             type.open = true;
         } else if (isXsd(child, "attributeGroup")) {
+            Locus locus(*this, child, schema);
             QualifiedName name = schemas_.resolve(child, attributeValue(child, "ref"), schema);
             auto decl = schemas_.attributeGroups.find(name);
             if (decl == schemas_.attributeGroups.end()) {
-                throwNotFound("Attribute group", name);
+                notFound("Attribute group", name);
             }
-            ExpansionGuard guard(expanding_, decl->second.node, name);
+            ExpansionGuard guard(expanding_, decl->second.node);
+            if (!guard.entered()) {
+                invalid("Attribute group " + name.text() + " contains itself");
+            }
             addAttributes(type, decl->second.node, *decl->second.schema);
         }
     }
@@ -542,6 +683,7 @@ void SchemaTypeBuilder::addAttribute(PlannedType& type, const xmlNode* attribute
     if (attributeValue(attribute, "use") == "prohibited") {
         return;
     }
+    Locus locus(*this, attribute, schema);
     PlannedProperty property;
     bool hasRef = false;
     std::string ref = attributeValue(attribute, "ref", &hasRef);
@@ -557,6 +699,9 @@ void SchemaTypeBuilder::addAttribute(PlannedType& type, const xmlNode* attribute
         }
     } else {
         property.name = attributeValue(attribute, "name");
+        if (property.name.empty()) {
+            invalid("Attribute without a name or a ref in type " + type.uri + "#" + type.name);
+        }
         propertyType = attributeType(attribute, schema, type.name);
         if (isQualified(attribute, schema.attributesQualified)) {
             property.xml.namespaceURI = schema.targetNamespace;
@@ -613,12 +758,37 @@ PlannedProperty SchemaTypeBuilder::globalAttributeProperty(const QualifiedName& 
 }
 
 void SchemaTypeBuilder::addProperty(PlannedType& type, PlannedProperty property) {
+    const std::string local = property.xml.xmlName(property.name);
+    auto taken = [&](const std::string& name) {
+        for (const PlannedProperty& existing : type.properties) {
+            if (existing.name == name) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (PlannedProperty& existing : type.properties) {
-        if (existing.name == property.name) {
-            // The same element appears more than once in the content model.
-            existing.many = existing.many || existing.xml.kind == PropertyXMLInfo::Element;
+        if (existing.xml.kind == property.xml.kind &&
+            existing.xml.namespaceURI == property.xml.namespaceURI &&
+            existing.xml.xmlName(existing.name) == local) {
+            // The same element appears more than once in the content model: its values
+            // interleave with others, so only a sequence keeps the document's order.
+            if (existing.xml.kind == PropertyXMLInfo::Element) {
+                existing.many = true;
+                type.sequenced = true;
+            }
             return;
         }
+    }
+    if (taken(property.name)) {
+        // Another element or attribute of this local name (another namespace, or the other
+        // kind): a property of its own, named with a number.
+        std::string name;
+        for (int counter = 2; name.empty() || taken(name); ++counter) {
+            name = local + "_" + std::to_string(counter);
+        }
+        property.name = name;
+        property.xml.localName = local;
     }
     type.properties.push_back(std::move(property));
 }

@@ -25,6 +25,11 @@ namespace xml {
 /// Bytes are written in hexadecimal, as xs:hexBinary) and "date" (without it, a Date is
 /// written as xs:dateTime).
 extern const char* const kXsdTypeAnnotation;
+/// The value of that annotation for a boolean whose type allows only "0" and "1".
+extern const char* const kNumericBooleanForm;
+/// The XML namespace: its attributes (xml:lang, xml:space, xml:base, xml:id) are known without
+/// a schema.
+extern const char* const kXmlNamespaceURI;
 
 /// A property as it will be added to its type.
 struct PlannedProperty {
@@ -51,6 +56,7 @@ struct PlannedType {
     bool restriction = false;
     std::vector<PlannedProperty> properties;
     TypeXMLInfo xml;
+    std::string source; ///< "file:line" of its definition, for messages
 };
 
 /// Plans the types of a schema set against the types a factory already holds, then defines
@@ -66,8 +72,10 @@ public:
 
     /// Plans every global type, element and attribute of the set. Throws
     /// SDOTypeNotFoundException naming a type (or element, attribute, group) that is neither
-    /// built in, in the set, nor in the factory, and SDOXMLParserException for a group that
-    /// contains itself; the factory is untouched then.
+    /// built in, in the set, nor in the factory, and SDOXMLParserException for a schema that
+    /// is not valid (a group that contains itself with no element in between, a type that
+    /// derives from itself, a local element or attribute without a name); each message names
+    /// the schema file and line. The factory is untouched then.
     void plan();
 
     /// Defines the planned types in the factory. Defaults that cannot be converted are
@@ -123,7 +131,19 @@ private:
     std::map<QualifiedName, TypeRef> attributeTypes_;
     std::map<QualifiedName, PlannedType*> plannedByName_;
     std::set<QualifiedName> reservedNames_;
+    [[noreturn]] void notFound(const char* what, const QualifiedName& name) const;
+    [[noreturn]] void invalid(const std::string& what) const;
+    std::string where() const;
+    void checkDerivations() const;
+
     std::set<const xmlNode*> expanding_;
+    // Anonymous complex types being planned: an element reached again through a group
+    // inside its own type reuses the type instead of planning it without end.
+    std::map<const xmlNode*, TypeRef> inProgress_;
+    // The schema component being planned, for messages.
+    const xmlNode* at_ = nullptr;
+    const SchemaDocument* atSchema_ = nullptr;
+    friend class Locus;
 };
 
 } // namespace xml

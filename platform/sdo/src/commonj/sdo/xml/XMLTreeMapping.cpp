@@ -3,6 +3,7 @@
 
 #include "commonj/sdo/DataFactory.h"
 #include "commonj/sdo/DataObject.h"
+#include "commonj/sdo/DataObjectImpl.h"
 #include "commonj/sdo/DataObjectList.h"
 #include "commonj/sdo/Property.h"
 #include "commonj/sdo/SDORuntimeException.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace commonj {
@@ -85,14 +87,15 @@ std::string trim(const std::string& text) {
 }
 
 // The XML text form of a property's values where it differs from its data kind's.
-enum class TextForm { Kind, Base64, DateOnly };
+enum class TextForm { Kind, Base64, DateOnly, NumericBoolean };
 
 TextForm textForm(const Property& property) {
     for (const auto& annotation : property.getXMLInfo().annotations) {
         if (annotation.first == kXsdTypeAnnotation) {
-            return annotation.second == "base64Binary" ? TextForm::Base64
-                   : annotation.second == "date"       ? TextForm::DateOnly
-                                                       : TextForm::Kind;
+            return annotation.second == "base64Binary"      ? TextForm::Base64
+                   : annotation.second == "date"            ? TextForm::DateOnly
+                   : annotation.second == kNumericBooleanForm ? TextForm::NumericBoolean
+                                                            : TextForm::Kind;
         }
     }
     return TextForm::Kind;
@@ -196,15 +199,30 @@ bool decodeBase64(const std::string& text, std::string& bytes) {
     return true;
 }
 
-// Properties of a type by XML local name, and the one that holds its text.
+// Properties of a type by XML local name (elements and attributes of one local name may be in
+// several namespaces), and the one that holds its text.
 struct TypeIndex {
-    std::unordered_map<std::string, const Property*> byLocalName;
+    std::unordered_map<std::string, std::vector<const Property*>> byLocalName;
     const Property* text = nullptr;
 };
+
+// The annotation that keeps the xsi:type ("uri#local") an open-content element of simple type
+// was read with, written again with its values.
+const char* const kXsiTypeAnnotation = "xsi:type";
+
+const std::string* annotation(const PropertyXMLInfo& info, const char* name) {
+    for (const auto& entry : info.annotations) {
+        if (entry.first == name) {
+            return &entry.second;
+        }
+    }
+    return nullptr;
+}
 
 // A value on its way to XML: text or a data object.
 struct SavedValue {
     bool isText = false;
+    bool nil = false;
     std::string text;
     DataObjectPtr object;
 };
@@ -214,24 +232,27 @@ class ElementSink {
 public:
     virtual ~ElementSink() = default;
     /// A namespace to declare on the first element (declarations may precede it).
-    virtual void declare(const std::string& prefix, const std::string& uri) = 0;
+    virtual void declareAtRoot(const std::string& prefix, const std::string& uri) = 0;
     /// textual: the element's content includes text, so it is written without indentation.
     virtual void startElement(const std::string& prefix, const std::string& local,
                               bool textual) = 0;
+    /// A namespace declared on the element just started (an empty prefix: the default
+    /// namespace; an empty uri with it: none), before its attributes and content.
+    virtual void declare(const std::string& prefix, const std::string& uri) = 0;
     virtual void attribute(const std::string& prefix, const std::string& local,
                            const std::string& value) = 0;
     virtual void text(const std::string& text) = 0;
     virtual void endElement() = 0;
 };
 
-// Builds libxml2 nodes under a document; the first element holds the declarations.
+// Builds libxml2 nodes under a document; the first element holds the root declarations.
 class TreeSink : public ElementSink {
 public:
     explicit TreeSink(xmlDoc* doc) : doc_(doc) {}
 
     xmlNode* root() const { return root_; }
 
-    void declare(const std::string& prefix, const std::string& uri) override {
+    void declareAtRoot(const std::string& prefix, const std::string& uri) override {
         if (!root_) {
             pending_.emplace_back(prefix, uri);
             return;
@@ -239,39 +260,67 @@ public:
         namespaces_[prefix] = xmlNewNs(root_, toXmlChar(uri.c_str()), toXmlChar(prefix.c_str()));
     }
     void startElement(const std::string& prefix, const std::string& local, bool) override {
+        settle();
         xmlNode* element = xmlNewDocNode(doc_, nullptr, toXmlChar(local.c_str()), nullptr);
         if (!root_) {
             root_ = element;
             for (const auto& declaration : pending_) {
-                declare(declaration.first, declaration.second);
+                declareAtRoot(declaration.first, declaration.second);
             }
             pending_.clear();
         } else {
             xmlAddChild(current_, element);
         }
         current_ = element;
-        if (!prefix.empty()) {
-            xmlSetNs(element, ns(prefix));
-        }
+        prefix_ = prefix;
+        settled_ = false;
+    }
+    void declare(const std::string& prefix, const std::string& uri) override {
+        xmlNewNs(current_, toXmlChar(uri.c_str()),
+                 prefix.empty() ? nullptr : toXmlChar(prefix.c_str()));
+        localPrefixes_.insert(prefix);
     }
     void attribute(const std::string& prefix, const std::string& local,
                    const std::string& value) override {
+        settle();
         xmlNewNsProp(current_, prefix.empty() ? nullptr : ns(prefix), toXmlChar(local.c_str()),
                      toXmlChar(value.c_str()));
     }
     void text(const std::string& text) override {
+        settle();
         if (!text.empty()) {
             xmlAddChild(current_, xmlNewDocTextLen(doc_, toXmlChar(text.c_str()),
                                                    static_cast<int>(text.size())));
         }
     }
-    void endElement() override { current_ = current_->parent; }
+    void endElement() override {
+        settle();
+        current_ = current_->parent;
+    }
 
 private:
+    // Gives the element just started its namespace, once its own declarations are made.
+    void settle() {
+        if (settled_ || !current_) {
+            return;
+        }
+        settled_ = true;
+        if (!prefix_.empty()) {
+            xmlSetNs(current_, ns(prefix_));
+        } else if (localPrefixes_.count(std::string())) {
+            xmlNs* byDefault = xmlSearchNs(doc_, current_, nullptr);
+            if (byDefault && byDefault->href && *byDefault->href) {
+                xmlSetNs(current_, byDefault);
+            }
+        }
+    }
+
     xmlNs* ns(const std::string& prefix) {
-        auto found = namespaces_.find(prefix);
-        if (found != namespaces_.end()) {
-            return found->second;
+        if (!localPrefixes_.count(prefix)) {
+            auto found = namespaces_.find(prefix);
+            if (found != namespaces_.end()) {
+                return found->second;
+            }
         }
         // "xml" is never declared; libxml2 knows it.
         return xmlSearchNs(doc_, current_, toXmlChar(prefix.c_str()));
@@ -280,8 +329,12 @@ private:
     xmlDoc* doc_;
     xmlNode* root_ = nullptr;
     xmlNode* current_ = nullptr;
+    std::string prefix_;
+    bool settled_ = true;
     std::vector<std::pair<std::string, std::string>> pending_;
     std::unordered_map<std::string, xmlNs*> namespaces_;
+    // Prefixes declared below the root somewhere: looked up through the tree.
+    std::set<std::string> localPrefixes_;
 };
 
 // Writes UTF-8 text directly, escaping as libxml2 does and indenting as its formatter does.
@@ -289,10 +342,15 @@ class TextSink : public ElementSink {
 public:
     TextSink(std::string& out, int indent) : out_(out), indent_(indent) {}
 
-    void declare(const std::string& prefix, const std::string& uri) override {
+    void declareAtRoot(const std::string& prefix, const std::string& uri) override {
         declarations_ += " xmlns:" + prefix + "=\"";
         escape(declarations_, uri, true);
         declarations_ += '"';
+    }
+    void declare(const std::string& prefix, const std::string& uri) override {
+        out_ += prefix.empty() ? " xmlns=\"" : " xmlns:" + prefix + "=\"";
+        escape(out_, uri, true);
+        out_ += '"';
     }
     void startElement(const std::string& prefix, const std::string& local, bool textual) override {
         if (!stack_.empty()) {
@@ -369,33 +427,43 @@ private:
         }
     }
     static void escape(std::string& out, const std::string& text, bool attribute) {
-        for (char c : text) {
-            switch (c) {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        const char* run = p; // characters written as they are, appended in one go
+        for (; p < end; ++p) {
+            const char* replacement = nullptr;
+            switch (*p) {
             case '&':
-                out += "&amp;";
+                replacement = "&amp;";
                 break;
             case '<':
-                out += "&lt;";
+                replacement = "&lt;";
                 break;
             case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += attribute ? "&quot;" : "\"";
+                replacement = "&gt;";
                 break;
             case '\r':
-                out += "&#13;";
+                replacement = "&#13;";
+                break;
+            case '"':
+                replacement = attribute ? "&quot;" : nullptr;
                 break;
             case '\n':
-                out += attribute ? "&#10;" : "\n";
+                replacement = attribute ? "&#10;" : nullptr;
                 break;
             case '\t':
-                out += attribute ? "&#9;" : "\t";
+                replacement = attribute ? "&#9;" : nullptr;
                 break;
             default:
-                out += c;
+                break;
+            }
+            if (replacement) {
+                out.append(run, static_cast<size_t>(p - run));
+                out += replacement;
+                run = p + 1;
             }
         }
+        out.append(run, static_cast<size_t>(end - run));
     }
 
     std::string& out_;
@@ -418,10 +486,22 @@ struct XMLTreeMapping::State {
     const Type* openType = nullptr;
     const Type* stringType = nullptr;
 
-    // Saving: where the elements go and the prefixes declared so far.
+    // Saving: where the elements go and the prefixes declared so far. Generated prefixes are
+    // declared once each on the root; the declarations that loaded objects carry are made
+    // again on their elements, and are tracked while their element is open.
     ElementSink* sink = nullptr;
-    std::unordered_map<std::string, std::string> prefixes;
+    std::unordered_map<std::string, std::string> prefixes; // uri -> prefix declared on the root
     int prefixCounter = 0;
+    struct Binding {
+        std::string prefix;
+        std::string uri;
+        bool shadowed;        // the prefix was bound in scope before
+        std::string previous; // ... to this namespace
+    };
+    std::unordered_map<std::string, std::string> bound; // prefix -> uri, below-root declarations
+    std::unordered_map<std::string, std::vector<std::string>> boundPrefixes; // uri -> prefixes
+    std::vector<Binding> bindings; // in declaration order, undone when their element closes
+    size_t undeclared = 0;         // bindings not yet handed to the sink
 
     // Text and attribute values as written: the value itself, or, when it holds characters
     // that XML cannot carry, a copy without them (recorded as an error) so the output stays
@@ -491,7 +571,7 @@ struct XMLTreeMapping::State {
                 built.text = built.text ? built.text : &property;
                 continue;
             }
-            built.byLocalName.emplace(info.xmlName(property.getNameString()), &property);
+            built.byLocalName[info.xmlName(property.getNameString())].push_back(&property);
             if (!valueProperty && property.getNameString() == "value" && !property.isMany() &&
                 property.getType().isDataType()) {
                 valueProperty = &property;
@@ -547,9 +627,62 @@ struct XMLTreeMapping::State {
         return false;
     }
 
-    static bool namespaceMatches(const Property& property, const char* uri) {
-        const std::string& expected = property.getXMLInfo().namespaceURI;
-        return expected.empty() || expected == uri;
+    // The declared property of an element or attribute: the one of its namespace. Failing
+    // that, for an element: an unqualified property (on an open type only for an element of
+    // the type's own namespace, since foreign ones are open content there), or a property of
+    // the type's namespace for an element without one (forms mixed up between schema and
+    // document); for an attribute: a text-valued property of no XML kind (types built by
+    // programs) of its namespace or none.
+    const Property* declaredProperty(const Type& type, bool attribute, const char* uri,
+                                     const char* local) {
+        const TypeIndex& idx = index(type);
+        auto found = idx.byLocalName.find(local);
+        if (found == idx.byLocalName.end()) {
+            return nullptr;
+        }
+        const Property* loose = nullptr;
+        for (const Property* property : found->second) {
+            const PropertyXMLInfo& info = property->getXMLInfo();
+            const bool isAttribute = info.kind == PropertyXMLInfo::Attribute;
+            if (isAttribute == attribute && info.namespaceURI == uri) {
+                return property;
+            }
+            if (loose) {
+                continue;
+            }
+            if (!attribute && !isAttribute) {
+                const bool ownNamespace = std::strcmp(type.getURI(), uri) == 0;
+                if ((info.namespaceURI.empty() && (ownNamespace || !type.isOpenType())) ||
+                    (*uri == '\0' && info.namespaceURI == type.getURI())) {
+                    loose = property;
+                }
+            } else if (attribute && !isAttribute && holdsText(property->getType()) &&
+                       (info.namespaceURI.empty() || info.namespaceURI == uri)) {
+                loose = property;
+            }
+        }
+        return loose;
+    }
+
+    // The open-content property of an element or attribute already on the object: named
+    // after its local name, or that name with a number where another namespace (or kind)
+    // took it first. Null when there is none; freeName then receives the name to give it.
+    static const Property* openProperty(DataObject& object, bool attribute, const char* uri,
+                                        const std::string& local, std::string& freeName) {
+        std::string name = local;
+        for (int counter = 2;; ++counter) {
+            const Property* property = object.findInstanceProperty(name);
+            if (!property) {
+                freeName = name;
+                return nullptr;
+            }
+            const PropertyXMLInfo& info = property->getXMLInfo();
+            if ((info.kind == PropertyXMLInfo::Attribute) == attribute &&
+                info.namespaceURI == uri && info.xmlName(property->getNameString()) == local) {
+                return property;
+            }
+            name = local + "_" + std::to_string(counter);
+        }
     }
 
     // ---------------------------------------------------------------- loading
@@ -581,11 +714,116 @@ struct XMLTreeMapping::State {
             return builtin ? factory->findType(Type::SDOTypeNamespaceURI, builtin->sdoTypeName)
                            : nullptr;
         }
-        const Type* type = factory->findType(uri, local);
-        if (!type) {
-            error("xsi:type " + uri + "#" + local + " is not a known type; ignored");
+        return factory->findType(uri, local);
+    }
+
+    // Keeps an element's xsi:type as an attribute of the open object read from it, where the
+    // object's type does not say it (an unknown or simple type, an open type).
+    void keepXsiType(DataObject& object, const xmlNode* element) {
+        const xmlAttr* attr = xsiAttribute(element, "type");
+        if (!attr) {
+            return;
         }
-        return type;
+        std::string name;
+        const Property* property = openProperty(object, true, kXsiNamespace, "type", name);
+        try {
+            if (!property) {
+                PropertyXMLInfo info;
+                info.kind = PropertyXMLInfo::Attribute;
+                info.namespaceURI = kXsiNamespace;
+                info.localName = "type";
+                info.isQName = true;
+                property = &object.defineOpenProperty(name, *stringType, false, false, info);
+            }
+            object.setString(*property, resolveQName(element, attributeText(attr)));
+        } catch (const SDORuntimeException& e) {
+            error(std::string("xsi:type of <") + nameOf(element) + "> not kept: " +
+                  e.getMessageText());
+        }
+    }
+
+    // Records the namespace declarations of element on the object, so that a save declares
+    // them again (prefixes in untyped text and attribute values stay bound). The element is
+    // the object's own, or a child whose value the object holds (text, nil).
+    void keepDeclarations(DataObject& object, const xmlNode* element) {
+        DataObjectImpl* o = DataObjectImpl::of(&object);
+        for (const xmlNs* ns = element->nsDef; ns; ns = ns->next) {
+            std::string prefix = toString(ns->prefix);
+            if (prefix == "xml") {
+                continue;
+            }
+            if (!o->xmlNamespaces) {
+                o->xmlNamespaces =
+                    std::make_unique<std::vector<std::pair<std::string, std::string>>>();
+            }
+            bool kept = false;
+            for (const auto& declaration : *o->xmlNamespaces) {
+                if (declaration.first == prefix) {
+                    kept = true;
+                    if (declaration.second != toString(ns->href)) {
+                        error("Namespace declaration of prefix \"" + prefix + "\" on <" +
+                              nameOf(element) + "> not kept: its parent binds it otherwise");
+                    }
+                }
+            }
+            if (!kept) {
+                o->xmlNamespaces->emplace_back(prefix, toString(ns->href));
+            }
+        }
+    }
+
+    // The root keeps every declaration in scope, including those of the elements around it.
+    void keepDeclarationsInScope(DataObject& object, const xmlNode* element) {
+        xmlNs** all = xmlGetNsList(element->doc, element);
+        if (!all) {
+            return;
+        }
+        DataObjectImpl* o = DataObjectImpl::of(&object);
+        o->xmlNamespaces = std::make_unique<std::vector<std::pair<std::string, std::string>>>();
+        for (xmlNs** ns = all; *ns; ++ns) {
+            std::string prefix = toString((*ns)->prefix);
+            if (prefix != "xml") {
+                o->xmlNamespaces->emplace_back(prefix, toString((*ns)->href));
+            }
+        }
+        xmlFree(all);
+    }
+
+    // An attribute on an element whose value is text: nothing can hold it.
+    void reportAttributesOfText(const xmlNode* element, const Property& property) {
+        for (const xmlAttr* attr = element->properties; attr; attr = attr->next) {
+            if (!isXsi(attr)) {
+                std::string name = toString(attr->name);
+                if (attr->ns && attr->ns->prefix) {
+                    name = toString(attr->ns->prefix) + ":" + name;
+                }
+                error("Attribute " + name + " of <" + nameOf(element) +
+                      "> is not declared (its value is of type " +
+                      typeText(property.getType()) + "); skipped");
+            }
+        }
+    }
+
+    // Sets the text of an element into a property, or a nil value.
+    void loadText(DataObject& parent, const Property& property, const xmlNode* element) {
+        reportAttributesOfText(element, property);
+        if (element->nsDef && !property.getXMLInfo().isQName) {
+            keepDeclarations(parent, element);
+        }
+        if (!isNil(element)) {
+            setText(parent, property, elementText(element), element);
+            return;
+        }
+        try {
+            if (property.isMany()) {
+                parent.getList(property).appendNull();
+            } else {
+                parent.setNull(property);
+            }
+        } catch (const SDORuntimeException& e) {
+            error(std::string("Nil element <") + nameOf(element) + "> not set: " +
+                  e.getMessageText());
+        }
     }
 
     static bool isNil(const xmlNode* element) {
@@ -607,7 +845,7 @@ struct XMLTreeMapping::State {
                 error(std::string("Element <") + nameOf(child) + "> inside the value of <" +
                       nameOf(element) + "> skipped");
             } else if (child->type == XML_ENTITY_REF_NODE) {
-                error(std::string("Entity reference &") + nameOf(child) + "; left unexpanded");
+                refuseEntity(child, element);
             }
         }
         return text;
@@ -656,22 +894,25 @@ struct XMLTreeMapping::State {
     // Loads a child element into a property; valueType overrides the property's type.
     void loadIntoProperty(DataObject& parent, const Property& property, const xmlNode* element,
                           const Type* valueType) {
-        const Type* explicitType = xsiType(element);
-        const Type& type = explicitType ? *explicitType
-                           : valueType  ? *valueType
-                                        : property.getType();
         if (holdsText(property.getType())) {
-            if (!isNil(element)) {
-                setText(parent, property, elementText(element), element);
-            }
+            loadText(parent, property, element);
             return;
         }
         DataObjectPtr child;
         if (!isNil(element)) {
-            child = create(type);
+            const Type* explicitType = xsiType(element);
+            const Type* type = explicitType ? explicitType
+                               : valueType  ? valueType
+                                            : &property.getType();
+            if (type->isDataType()) {
+                // A simple value where any content may stand (xsi:type on an anyType element):
+                // an open object holds the text and the xsi:type.
+                type = openType;
+            }
+            child = create(*type);
             if (!child) {
-                error("Element <" + std::string(nameOf(element)) + "> of type " + typeText(type) +
-                      " cannot be created (abstract or data type); skipped");
+                error("Element <" + std::string(nameOf(element)) + "> of type " + typeText(*type) +
+                      " cannot be created (abstract type); skipped");
                 return;
             }
             if (depth >= kMaxNestingDepth) {
@@ -680,7 +921,9 @@ struct XMLTreeMapping::State {
                 return;
             }
             NestingLevel level(depth);
-            loadContent(*child, element);
+            loadElement(*child, element, explicitType);
+        } else if (element->nsDef) {
+            keepDeclarations(parent, element);
         }
         try {
             if (property.isMany()) {
@@ -691,6 +934,22 @@ struct XMLTreeMapping::State {
         } catch (const SDORuntimeException& e) {
             error(std::string("Element <") + nameOf(element) + "> not set: " + e.getMessageText());
         }
+    }
+
+    // The content of an element into the object made for it, with what the object's type
+    // cannot say: the element's namespace declarations, an xsi:type it does not name.
+    void loadElement(DataObject& object, const xmlNode* element, const Type* explicitType) {
+        if (element->nsDef) {
+            keepDeclarations(object, element);
+        }
+        const Type& type = object.getType();
+        if (type.isOpenType() && (!explicitType || !explicitType->equals(type))) {
+            keepXsiType(object, element);
+        } else if (!explicitType && xsiAttribute(element, "type")) {
+            error("xsi:type of <" + std::string(nameOf(element)) +
+                  "> is not a known type; not kept");
+        }
+        loadContent(object, element);
     }
 
     // The head property of parentType that a substitution-group member stands for.
@@ -707,10 +966,15 @@ struct XMLTreeMapping::State {
             std::string headName;
             splitQName(head, headUri, headName);
             auto found = idx.byLocalName.find(headName);
-            if (found != idx.byLocalName.end() &&
-                namespaceMatches(*found->second, headUri.c_str())) {
-                memberType = &member->getType();
-                return found->second;
+            if (found != idx.byLocalName.end()) {
+                for (const Property* candidate : found->second) {
+                    const PropertyXMLInfo& info = candidate->getXMLInfo();
+                    if (info.kind != PropertyXMLInfo::Attribute &&
+                        (info.namespaceURI.empty() || info.namespaceURI == headUri)) {
+                        memberType = &member->getType();
+                        return candidate;
+                    }
+                }
             }
             const Property* next = globalProperty(headUri, headName);
             head = next ? next->getXMLInfo().substitutionGroup : std::string();
@@ -722,12 +986,18 @@ struct XMLTreeMapping::State {
         const char* uri = namespaceOf(element->ns);
         std::string local = nameOf(element);
         const Property* global = globalProperty(uri, local);
-        const Type* explicitType = xsiType(element);
-        const Property* property = parent.findInstanceProperty(local);
+        const Type* explicitType = global ? nullptr : xsiType(element);
+        std::string name;
+        const Property* property = openProperty(parent, false, uri, local, name);
         if (!property) {
-            const Type& propertyType = global         ? global->getType()
-                                       : explicitType ? *explicitType
-                                                      : *openType;
+            // Undeclared elements of several types share a property of the type DataObject;
+            // each value's own type is then written as its xsi:type.
+            const Type& propertyType = global ? global->getType()
+                                       : !explicitType ? *openType
+                                       : holdsText(*explicitType)
+                                           ? *explicitType
+                                           : factory->getType(Type::SDOTypeNamespaceURI,
+                                                              "DataObject");
             PropertyXMLInfo info;
             if (global) {
                 info = global->getXMLInfo();
@@ -735,8 +1005,14 @@ struct XMLTreeMapping::State {
             }
             info.kind = PropertyXMLInfo::Element;
             info.namespaceURI = uri;
+            info.localName = local;
+            if (explicitType && holdsText(*explicitType)) {
+                info.annotations.emplace_back(
+                    kXsiTypeAnnotation, resolveQName(element, attributeText(xsiAttribute(
+                                                                  element, "type"))));
+            }
             try {
-                property = &parent.defineOpenProperty(local, propertyType,
+                property = &parent.defineOpenProperty(name, propertyType,
                                                       global ? global->isMany() : true,
                                                       !holdsText(propertyType), info);
             } catch (const SDORuntimeException& e) {
@@ -747,17 +1023,13 @@ struct XMLTreeMapping::State {
             error("Repeated element <" + local + "> skipped");
             return;
         }
-        loadIntoProperty(parent, *property, element, global ? nullptr : explicitType);
+        loadIntoProperty(parent, *property, element, explicitType);
     }
 
     void loadChild(DataObject& parent, const Type& type, const xmlNode* element) {
         const char* uri = namespaceOf(element->ns);
-        const TypeIndex& idx = index(type);
-        auto found = idx.byLocalName.find(nameOf(element));
-        if (found != idx.byLocalName.end() &&
-            found->second->getXMLInfo().kind != PropertyXMLInfo::Attribute &&
-            (namespaceMatches(*found->second, uri) || !type.isOpenType())) {
-            loadIntoProperty(parent, *found->second, element, nullptr);
+        if (const Property* declared = declaredProperty(type, false, uri, nameOf(element))) {
+            loadIntoProperty(parent, *declared, element, nullptr);
             return;
         }
         const Type* memberType = nullptr;
@@ -780,13 +1052,11 @@ struct XMLTreeMapping::State {
         bool unexpanded = false;
         std::string text = attributeText(attr, &unexpanded);
         if (unexpanded) {
-            error("Entity reference in attribute " + local + " left unexpanded");
+            refuseEntity(nullptr, element);
+            return;
         }
-        const TypeIndex& idx = index(type);
-        auto found = idx.byLocalName.find(local);
-        if (found != idx.byLocalName.end() &&
-            (namespaceMatches(*found->second, uri) || !type.isOpenType())) {
-            setText(object, *found->second, text, element);
+        if (const Property* declared = declaredProperty(type, true, uri, local.c_str())) {
+            setText(object, *declared, text, element);
             return;
         }
         if (!type.isOpenType()) {
@@ -794,7 +1064,8 @@ struct XMLTreeMapping::State {
                   "; skipped");
             return;
         }
-        const Property* property = object.findInstanceProperty(local);
+        std::string name;
+        const Property* property = openProperty(object, true, uri, local, name);
         if (!property) {
             const Property* global = *uri ? globalProperty(uri, local) : nullptr;
             const Type& propertyType = global ? global->getType() : *stringType;
@@ -804,14 +1075,27 @@ struct XMLTreeMapping::State {
             }
             info.kind = PropertyXMLInfo::Attribute;
             info.namespaceURI = uri;
+            info.localName = local;
             try {
-                property = &object.defineOpenProperty(local, propertyType, false, false, info);
+                property = &object.defineOpenProperty(name, propertyType, false, false, info);
             } catch (const SDORuntimeException& e) {
                 error("Open attribute " + local + " skipped: " + e.getMessageText());
                 return;
             }
         }
         setText(object, *property, text, element);
+    }
+
+    // Entity references stay unexpanded (the parser substitutes none): the text around them
+    // would be incomplete, so the document is not loaded.
+    std::string refusal;
+    void refuseEntity(const xmlNode* reference, const xmlNode* element) {
+        if (refusal.empty()) {
+            refusal = (reference ? "Entity reference &" + toString(reference->name) + ";"
+                                 : std::string("An entity reference")) +
+                      " in <" + nameOf(element) +
+                      ">: documents that use entities declared in a DTD are not loaded";
+        }
     }
 
     void loadContent(DataObject& object, const xmlNode* element) {
@@ -842,7 +1126,7 @@ struct XMLTreeMapping::State {
                 break;
             }
             case XML_ENTITY_REF_NODE:
-                error(std::string("Entity reference &") + nameOf(child) + "; left unexpanded");
+                refuseEntity(child, element);
                 break;
             default:
                 break; // comments, processing instructions
@@ -853,7 +1137,8 @@ struct XMLTreeMapping::State {
         }
         // Attributes come last, so that a sequence starts with the element's content.
         for (const xmlAttr* attr = element->properties; attr; attr = attr->next) {
-            if (!isXsi(attr)) {
+            if (!isXsi(attr) || !(xmlStrEqual(attr->name, toXmlChar("type")) ||
+                                  xmlStrEqual(attr->name, toXmlChar("nil")))) {
                 loadAttribute(object, type, attr, element);
             }
         }
@@ -878,31 +1163,124 @@ struct XMLTreeMapping::State {
                   typeText(*type) + ", which cannot be created");
             return root;
         }
+        refusal.clear();
+        keepDeclarationsInScope(*root, element);
+        if (root->getType().isOpenType() && (!explicitType || !explicitType->equals(*type))) {
+            keepXsiType(*root, element);
+        }
         loadContent(*root, element);
+        if (!refusal.empty()) {
+            error(refusal);
+            return DataObjectPtr();
+        }
         return root;
     }
 
     // ---------------------------------------------------------------- saving
 
-    // Declares each namespace once, on the element written first, with a generated prefix.
-    const std::string& prefixFor(const std::string& uri) {
-        static const std::string none;
-        if (uri.empty()) {
-            return none;
+    // ---- namespaces in scope while saving
+
+    enum class Use { Element, Attribute, Value };
+
+    void bind(const std::string& prefix, const std::string& uri) {
+        auto previous = bound.find(prefix);
+        bool shadowed = previous != bound.end();
+        bindings.push_back(Binding{prefix, uri, shadowed, shadowed ? previous->second : ""});
+        bound[prefix] = uri;
+        boundPrefixes[uri].push_back(prefix);
+    }
+
+    // Hands the declarations made since the last call to the sink (on the open element).
+    void flushDeclarations() {
+        for (; undeclared < bindings.size(); ++undeclared) {
+            sink->declare(bindings[undeclared].prefix, bindings[undeclared].uri);
         }
-        auto found = prefixes.find(uri);
-        if (found != prefixes.end()) {
-            return found->second;
+    }
+
+    void closeScope(size_t mark) {
+        while (bindings.size() > mark) {
+            Binding& last = bindings.back();
+            std::vector<std::string>& list = boundPrefixes[last.uri];
+            list.pop_back();
+            if (last.shadowed) {
+                bound[last.prefix] = last.previous;
+            } else {
+                bound.erase(last.prefix);
+            }
+            bindings.pop_back();
+        }
+        undeclared = std::min(undeclared, bindings.size());
+    }
+
+    // Opens the scope of an element about to be written: the declarations read with the
+    // object (a default namespace only where the element itself has a namespace).
+    size_t openScope(const DataObject* object, const std::string& elementUri) {
+        size_t mark = bindings.size();
+        const DataObjectImpl* o = object ? DataObjectImpl::of(object) : nullptr;
+        if (o && o->xmlNamespaces) {
+            for (const auto& declaration : *o->xmlNamespaces) {
+                if (declaration.first.empty() && elementUri.empty()) {
+                    continue;
+                }
+                auto current = bound.find(declaration.first);
+                if (current == bound.end() || current->second != declaration.second) {
+                    bind(declaration.first, declaration.second);
+                }
+            }
+        }
+        return mark;
+    }
+
+    bool isBound(const std::string& prefix) const { return bound.count(prefix) != 0; }
+
+    // A prefix for uri here: one the loaded objects declared and still bound to it, else the
+    // root's generated one; where a declaration below the root hides that, a fresh prefix
+    // declared on the open element.
+    std::string prefixFor(const std::string& uri, Use use = Use::Element) {
+        if (uri.empty()) {
+            auto byDefault = bound.find(std::string());
+            if (use == Use::Element && byDefault != bound.end() && !byDefault->second.empty()) {
+                bind(std::string(), std::string());
+            }
+            return std::string();
         }
         if (uri == kXmlNamespace) {
             // Bound to "xml" by definition; it must not be declared.
-            return prefixes.emplace(uri, "xml").first->second;
+            return "xml";
+        }
+        if (!bound.empty()) {
+            auto local = boundPrefixes.find(uri);
+            if (local != boundPrefixes.end()) {
+                for (auto it = local->second.rbegin(); it != local->second.rend(); ++it) {
+                    auto binding = bound.find(*it);
+                    if ((!it->empty() || use != Use::Attribute) && binding->second == uri) {
+                        return *it;
+                    }
+                }
+            }
+        }
+        auto found = prefixes.find(uri);
+        if (found != prefixes.end()) {
+            if (!isBound(found->second)) {
+                return found->second;
+            }
+            std::string fresh = freshPrefix();
+            bind(fresh, uri);
+            return fresh;
         }
         std::string prefix =
-            uri == kXsiNamespace ? std::string("xsi") : "ns" + std::to_string(++prefixCounter);
-        const std::string& stored = prefixes.emplace(uri, prefix).first->second;
-        sink->declare(stored, uri);
-        return stored;
+            uri == kXsiNamespace && !isBound("xsi") ? std::string("xsi") : freshPrefix();
+        prefixes.emplace(uri, prefix);
+        sink->declareAtRoot(prefix, uri);
+        return prefix;
+    }
+
+    std::string freshPrefix() {
+        std::string prefix;
+        do {
+            prefix = "ns" + std::to_string(++prefixCounter);
+        } while (isBound(prefix));
+        return prefix;
     }
 
     std::string qualifiedText(const std::string& value) {
@@ -912,26 +1290,32 @@ struct XMLTreeMapping::State {
         std::string uri;
         std::string local;
         splitQName(value, uri, local);
-        const std::string& prefix = prefixFor(uri);
+        const std::string prefix = prefixFor(uri, Use::Value);
         return prefix.empty() ? local : prefix + ":" + local;
     }
 
     void writeXsiType(const Type& type) {
-        const std::string& prefix = prefixFor(type.getURI());
+        const std::string prefix = prefixFor(type.getURI(), Use::Value);
         std::string value =
             prefix.empty() ? std::string(type.getName()) : prefix + ":" + type.getName();
-        sink->attribute(prefixFor(kXsiNamespace), "type", value);
+        const std::string xsi = prefixFor(kXsiNamespace, Use::Attribute);
+        flushDeclarations();
+        sink->attribute(xsi, "type", value);
     }
 
-    std::string valueText(const Property& property, const std::string& text) {
+    // The text to write for a value: text itself, or its XML form put into buffer.
+    const std::string& valueText(const Property& property, const std::string& text,
+                                 std::string& buffer) {
         if (property.getXMLInfo().isQName) {
-            return qualifiedText(text);
+            return buffer = qualifiedText(text);
         }
         switch (textForm(property)) {
         case TextForm::Base64:
-            return hexToBase64(text);
+            return buffer = hexToBase64(text);
         case TextForm::DateOnly:
-            return dateOnlyText(text);
+            return buffer = dateOnlyText(text);
+        case TextForm::NumericBoolean:
+            return text == "true" ? buffer = "1" : text == "false" ? buffer = "0" : text;
         case TextForm::Kind:
             break;
         }
@@ -960,6 +1344,12 @@ struct XMLTreeMapping::State {
         return false;
     }
 
+    void writeXsiAttribute(const char* name, const std::string& value) {
+        const std::string xsi = prefixFor(kXsiNamespace, Use::Attribute);
+        flushDeclarations();
+        sink->attribute(xsi, name, value);
+    }
+
     void writeElement(const Property& property, const SavedValue& value) {
         const PropertyXMLInfo& info = property.getXMLInfo();
         const std::string* uri = &info.namespaceURI;
@@ -972,8 +1362,9 @@ struct XMLTreeMapping::State {
         std::string memberUri;
         std::string memberName;
         bool needsXsiType = false;
-        if (!value.isText && value.object) {
-            const Type& valueType = value.object->getType();
+        DataObject* object = value.isText ? nullptr : value.object.get();
+        if (object) {
+            const Type& valueType = object->getType();
             if (!valueType.equals(property.getType())) {
                 if (substitutingElement(property, valueType, memberUri, memberName)) {
                     uri = &memberUri;
@@ -983,27 +1374,35 @@ struct XMLTreeMapping::State {
                     needsXsiType = !valueType.equals(*openType);
                 }
             }
-        }
-        if (value.isText) {
-            sink->startElement(prefixFor(*uri), *name, true);
-            sink->text(writable(valueText(property, value.text), "element ", name->c_str()));
-        } else if (!value.object) {
-            sink->startElement(prefixFor(*uri), *name, false);
-            sink->attribute(prefixFor(kXsiNamespace), "nil", "true");
-        } else {
             if (depth >= kMaxNestingDepth) {
                 throw SDOUnsupportedOperationException(
                     "Cannot save element <" + *name + ">: data objects nested deeper than " +
                     std::to_string(kMaxNestingDepth) + " levels");
             }
-            NestingLevel level(depth);
-            sink->startElement(prefixFor(*uri), *name, hasText(*value.object));
-            if (needsXsiType) {
-                writeXsiType(value.object->getType());
+        }
+        NestingLevel level(depth);
+        const size_t scope = openScope(object, *uri);
+        const std::string prefix = prefixFor(*uri);
+        sink->startElement(prefix, *name, value.isText || (object && hasText(*object)));
+        flushDeclarations();
+        if (value.nil || (!value.isText && !object)) {
+            writeXsiAttribute("nil", "true");
+        } else if (value.isText) {
+            if (const std::string* xsiType = annotation(info, kXsiTypeAnnotation)) {
+                writeXsiAttribute("type", qualifiedText(*xsiType));
             }
-            writeContent(*value.object);
+            std::string buffer;
+            const std::string& text = valueText(property, value.text, buffer);
+            flushDeclarations();
+            sink->text(writable(text, "element ", name->c_str()));
+        } else {
+            if (needsXsiType) {
+                writeXsiType(object->getType());
+            }
+            writeContent(*object);
         }
         sink->endElement();
+        closeScope(scope);
     }
 
     // True when the object's content includes text (its element then gets no indentation).
@@ -1027,7 +1426,10 @@ struct XMLTreeMapping::State {
         SavedValue saved;
         saved.isText = holdsText(property.getType());
         if (saved.isText) {
-            saved.text = object.getString(property);
+            saved.nil = object.isNull(property);
+            if (!saved.nil) {
+                saved.text = object.getString(property);
+            }
         } else {
             saved.object = object.getDataObject(property);
         }
@@ -1038,64 +1440,100 @@ struct XMLTreeMapping::State {
         SavedValue saved;
         saved.isText = holdsText(property.getType());
         if (saved.isText) {
-            saved.text = list.getString(index);
+            saved.nil = list.isNull(index);
+            if (!saved.nil) {
+                saved.text = list.getString(index);
+            }
         } else {
             saved.object = list.getDataObject(index);
         }
         return saved;
     }
 
-    void writeContent(DataObject& object) {
-        PropertyList properties = object.getInstanceProperties();
-        const TypeIndex& idx = index(object.getType());
+    // The value of a sequence item that is not text.
+    static SavedValue value(DataObject& object, Sequence& sequence, unsigned int item,
+                            const Property& property) {
+        SavedValue saved;
+        saved.isText = holdsText(property.getType());
+        if (!saved.isText) {
+            saved.object = sequence.getDataObjectValue(item);
+            return saved;
+        }
+        if (property.isMany()) {
+            const size_t at = SequenceImpl::of(sequence).listIndexOf(item);
+            saved.nil = object.getList(property).isNull(static_cast<unsigned int>(at));
+        } else {
+            saved.nil = object.isNull(property);
+        }
+        if (!saved.nil) {
+            saved.text = sequence.getText(item);
+        }
+        return saved;
+    }
+
+    void writeAttributes(DataObject& object, const PropertyList& properties) {
         for (const Property& property : properties) {
             const PropertyXMLInfo& info = property.getXMLInfo();
-            if (info.kind == PropertyXMLInfo::Attribute && object.isSet(property)) {
-                const std::string& name = info.xmlName(property.getNameString());
-                if (!isXmlName(name)) {
-                    error("Property " + property.getNameString() + " not written: \"" + name +
-                          "\" is not an XML name");
-                    continue;
-                }
-                sink->attribute(prefixFor(info.namespaceURI), name,
-                                writable(valueText(property, object.getString(property)),
-                                         "attribute ", name.c_str()));
+            if (info.kind != PropertyXMLInfo::Attribute || !object.isSet(property)) {
+                continue;
+            }
+            const std::string& name = info.xmlName(property.getNameString());
+            if (!isXmlName(name)) {
+                error("Property " + property.getNameString() + " not written: \"" + name +
+                      "\" is not an XML name");
+                continue;
+            }
+            const std::string prefix = prefixFor(info.namespaceURI, Use::Attribute);
+            const std::string value = object.getString(property);
+            std::string buffer;
+            const std::string& text = valueText(property, value, buffer);
+            flushDeclarations();
+            sink->attribute(prefix, name, writable(text, "attribute ", name.c_str()));
+        }
+    }
+
+    void writeText(const Property& property, const std::string& text, const Type& type) {
+        std::string buffer;
+        const std::string& written = valueText(property, text, buffer);
+        flushDeclarations();
+        sink->text(writable(written, "the text of type ", type.getName()));
+    }
+
+    void referenceNotWritten(const Property& property, const Type& type) {
+        // A value held elsewhere is written where it is contained; following the reference
+        // could loop.
+        error("Reference property " + property.getNameString() + " of " + typeText(type) +
+              " not written");
+    }
+
+    // The content of a sequenced object, in the sequence's order.
+    void writeSequence(DataObject& object, Sequence& sequence) {
+        const Type& type = object.getType();
+        const TypeIndex& idx = index(type);
+        for (unsigned int i = 0; i < sequence.size(); ++i) {
+            if (sequence.isText(i)) {
+                sink->text(writable(sequence.getText(i), "the text of type ", type.getName()));
+                continue;
+            }
+            const Property& property = sequence.getProperty(i);
+            const PropertyXMLInfo::Kind kind = property.getXMLInfo().kind;
+            if (kind == PropertyXMLInfo::Attribute) {
+                continue;
+            }
+            if (kind == PropertyXMLInfo::Text || &property == idx.text) {
+                writeText(property, sequence.getText(i), type);
+            } else if (property.isReference()) {
+                referenceNotWritten(property, type);
+            } else {
+                writeElement(property, value(object, sequence, i, property));
             }
         }
-        if (Sequence* sequence =
-                object.getType().isSequencedType() ? object.getSequence() : nullptr) {
-            for (unsigned int i = 0; i < sequence->size(); ++i) {
-                if (sequence->isText(i)) {
-                    sink->text(writable(sequence->getText(i), "the text of type ",
-                                        object.getType().getName()));
-                    continue;
-                }
-                const Property& property = sequence->getProperty(i);
-                const PropertyXMLInfo::Kind kind = property.getXMLInfo().kind;
-                if (kind == PropertyXMLInfo::Attribute) {
-                    continue;
-                }
-                if (kind == PropertyXMLInfo::Text || &property == idx.text) {
-                    sink->text(writable(valueText(property, sequence->getText(i)),
-                                        "the text of type ", object.getType().getName()));
-                    continue;
-                }
-                if (property.isReference()) {
-                    error("Reference property " + property.getNameString() + " of " +
-                          typeText(object.getType()) + " not written");
-                    continue;
-                }
-                SavedValue saved;
-                saved.isText = holdsText(property.getType());
-                if (saved.isText) {
-                    saved.text = sequence->getText(i);
-                } else {
-                    saved.object = sequence->getDataObjectValue(i);
-                }
-                writeElement(property, saved);
-            }
-            return;
-        }
+    }
+
+    // The content of an object that is not sequenced, in property order.
+    void writeProperties(DataObject& object, const PropertyList& properties) {
+        const Type& type = object.getType();
+        const TypeIndex& idx = index(type);
         for (const Property& property : properties) {
             const PropertyXMLInfo::Kind kind = property.getXMLInfo().kind;
             if (kind == PropertyXMLInfo::Attribute) {
@@ -1103,21 +1541,13 @@ struct XMLTreeMapping::State {
             }
             if (kind == PropertyXMLInfo::Text || &property == idx.text) {
                 if (object.isSet(property)) {
-                    sink->text(writable(valueText(property, object.getString(property)),
-                                        "the text of type ", object.getType().getName()));
+                    writeText(property, object.getString(property), type);
                 }
-                continue;
-            }
-            if (property.isReference()) {
-                // A value held elsewhere is written where it is contained; following the
-                // reference could loop.
+            } else if (property.isReference()) {
                 if (object.isSet(property)) {
-                    error("Reference property " + property.getNameString() + " of " +
-                          typeText(object.getType()) + " not written");
+                    referenceNotWritten(property, type);
                 }
-                continue;
-            }
-            if (property.isMany()) {
+            } else if (property.isMany()) {
                 DataObjectList& list = object.getList(property);
                 for (unsigned int i = 0; i < list.size(); ++i) {
                     writeElement(property, value(list, property, i));
@@ -1125,6 +1555,17 @@ struct XMLTreeMapping::State {
             } else if (object.isSet(property)) {
                 writeElement(property, value(object, property));
             }
+        }
+    }
+
+    void writeContent(DataObject& object) {
+        PropertyList properties = object.getInstanceProperties();
+        writeAttributes(object, properties);
+        if (Sequence* sequence =
+                object.getType().isSequencedType() ? object.getSequence() : nullptr) {
+            writeSequence(object, *sequence);
+        } else {
+            writeProperties(object, properties);
         }
     }
 
@@ -1137,8 +1578,14 @@ struct XMLTreeMapping::State {
         prefixes.clear();
         prefixCounter = 0;
         depth = 0;
-        const std::string& prefix = prefixFor(uri);
+        bound.clear();
+        boundPrefixes.clear();
+        bindings.clear();
+        undeclared = 0;
+        const size_t scope = openScope(&object, uri);
+        const std::string prefix = prefixFor(uri);
         sink->startElement(prefix, name, hasText(object));
+        flushDeclarations();
         const Property* global = globalProperty(uri, name);
         const Type& type = object.getType();
         // An open object needs no xsi:type: a root that nothing declares loads as one.
@@ -1147,6 +1594,7 @@ struct XMLTreeMapping::State {
         }
         writeContent(object);
         sink->endElement();
+        closeScope(scope);
         sink = nullptr;
     }
 };

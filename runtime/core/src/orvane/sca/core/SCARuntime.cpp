@@ -39,7 +39,10 @@ struct CachedStack {
     unsigned long generation = 0;
     std::vector<model::Component*>* stack = nullptr;
 };
-thread_local CachedStack cachedStack;
+// Initial-exec: read with one instruction instead of a call into the dynamic linker on every
+// invocation. The few bytes come from the static TLS space that glibc keeps for libraries
+// loaded later (as when an interpreter loads a language extension).
+thread_local CachedStack cachedStack __attribute__((tls_model("initial-exec")));
 
 // Held while the runtime is made or released. Recursive: extension libraries ask for the runtime
 // while it is being made, to register themselves.

@@ -84,15 +84,33 @@ CPPServiceWrapper::CPPServiceWrapper(model::Service* service)
     }
 }
 
-CPPServiceWrapper::CPPServiceWrapper(const CPPServiceWrapper& other) = default;
+CPPServiceWrapper::CPPServiceWrapper(const CPPServiceWrapper& other)
+    : ServiceWrapper(other), component(other.component), interface(other.interface),
+      implementation(other.implementation), library(other.library),
+      compositeInstance(other.compositeInstance),
+      runtime(other.runtime.load(std::memory_order_relaxed)) {}
 
-CPPServiceWrapper& CPPServiceWrapper::operator=(const CPPServiceWrapper& other) = default;
+CPPServiceWrapper& CPPServiceWrapper::operator=(const CPPServiceWrapper& other) {
+    ServiceWrapper::operator=(other);
+    component = other.component;
+    interface = other.interface;
+    implementation = other.implementation;
+    library = other.library;
+    compositeInstance = other.compositeInstance;
+    runtime.store(other.runtime.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    return *this;
+}
 
 CPPServiceWrapper::~CPPServiceWrapper() = default;
 
 void CPPServiceWrapper::invoke(Operation& operation) {
     TraceScope trace("CPPServiceWrapper::invoke");
-    SCARuntime::CurrentComponentScope current(SCARuntime::getInstance(), component);
+    SCARuntime* current = runtime.load(std::memory_order_relaxed);
+    if (current == nullptr) {
+        current = SCARuntime::getInstance();
+        runtime.store(current, std::memory_order_relaxed);
+    }
+    SCARuntime::CurrentComponentScope scope(current, component);
     invokeService(operation);
 }
 

@@ -5,12 +5,14 @@
 
 #include "orvane/sca/core/ServiceWrapper.h"
 
+#include <atomic>
 #include <memory>
 
 namespace orvane {
 namespace sca {
 
 class Library;
+class SCARuntime;
 
 namespace model {
 class Component;
@@ -95,6 +97,9 @@ private:
     CPPImplementation* implementation;
     std::shared_ptr<Library> library;
     std::shared_ptr<CompositeScopeInstance> compositeInstance;
+    // The runtime whose model holds the wrapper, looked up on the first call; the wrapper
+    // does not outlive it.
+    std::atomic<SCARuntime*> runtime{nullptr};
 };
 
 } // namespace cpp

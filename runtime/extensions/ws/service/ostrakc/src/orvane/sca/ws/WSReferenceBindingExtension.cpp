@@ -4,36 +4,17 @@
 
 #include "orvane/sca/core/OrvaneRuntimeException.h"
 #include "orvane/sca/core/SCARuntime.h"
-#include "orvane/sca/model/ScaNamespace.h"
 #include "orvane/sca/util/Logger.h"
 #include "orvane/sca/util/TraceScope.h"
+#include "orvane/sca/ws/WSBindingElement.h"
 #include "orvane/sca/ws/WSReferenceBinding.h"
 
-#include "commonj/sdo/DataObject.h"
-#include "commonj/sdo/DataObjectList.h"
-#include "commonj/sdo/SDORuntimeException.h"
-#include "commonj/sdo/Type.h"
 
-#include <cstring>
 #include <exception>
 
 namespace orvane {
 namespace sca {
 namespace ws {
-
-namespace {
-
-std::string stringAt(const commonj::sdo::DataObjectPtr& element, const char* path) {
-    const char* value = element->getCString(path);
-    return value != nullptr ? value : "";
-}
-
-} // namespace
-
-const std::string& webServiceBindingKey() {
-    static const std::string key = std::string(model::scaNamespace) + "#WebServiceBinding";
-    return key;
-}
 
 WSReferenceBindingExtension::WSReferenceBindingExtension() = default;
 WSReferenceBindingExtension::~WSReferenceBindingExtension() = default;
@@ -50,18 +31,11 @@ const std::string& WSReferenceBindingExtension::getExtensionType() {
 model::ReferenceBinding* WSReferenceBindingExtension::getReferenceBinding(
     model::Composite*, model::Reference* reference, commonj::sdo::DataObjectPtr binding) {
     TraceScope trace("WSReferenceBindingExtension::getReferenceBinding");
-    if (!binding || std::strcmp(binding->getType().getName(), "WebServiceBinding") != 0) {
+    WSBindingElement element;
+    if (!element.read(binding)) {
         return nullptr;
     }
-    const std::string uri = stringAt(binding, "uri");
-    const std::string endpoint = stringAt(binding, "endpoint");
-    commonj::sdo::DataObjectList& soapBindings = binding->getList("soapbinding");
-    std::string soapBinding;
-    if (soapBindings.size() > 0) {
-        const char* first = soapBindings.getCString(0);
-        soapBinding = first != nullptr ? first : "";
-    }
-    return new WSReferenceBinding(reference, uri, endpoint, soapBinding);
+    return new WSReferenceBinding(reference, element.uri, element.endpoint, element.soapBinding);
 }
 
 void WSReferenceBindingExtension::initialize() {

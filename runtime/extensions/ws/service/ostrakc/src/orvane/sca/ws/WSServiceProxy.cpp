@@ -12,6 +12,7 @@
 #include "orvane/sca/model/WSDLOperation.h"
 #include "orvane/sca/util/Logger.h"
 #include "orvane/sca/util/TraceScope.h"
+#include "orvane/sca/ws/SoapBodyTypes.h"
 #include "orvane/sca/ws/WSReferenceBinding.h"
 
 #include "commonj/sdo/DataFactory.h"
@@ -42,9 +43,6 @@ using commonj::sdo::Type;
 
 namespace {
 
-constexpr const char* soap12EnvelopeNamespace = "http://www.w3.org/2003/05/soap-envelope";
-constexpr const char* soap11EnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
-
 // The values of one call's parameters; each lives at a fixed address until the call is over.
 class ParameterValues {
 public:
@@ -66,12 +64,6 @@ public:
     std::deque<DataObjectPtr> dataObjects;
 };
 
-void defineSoapBodyTypes(const DataFactoryPtr& factory, const char* soapNamespace) {
-    factory->addType(soapNamespace, "RootType", false, false, false, false);
-    factory->addType(soapNamespace, "Body", false, true, false, false);
-    factory->addPropertyToType(soapNamespace, "RootType", "Body", soapNamespace, "Body", false,
-                               false, true);
-}
 
 void addDataObject(Operation& operation, ParameterValues& values, DataObjectPtr object,
                    const char* name) {
@@ -343,12 +335,7 @@ WSServiceProxy::WSServiceProxy(model::Reference* reference) : ServiceProxy(refer
         }
     }
     DataFactoryPtr factory = factoryOf(reference);
-    try {
-        factory->getType(soap12EnvelopeNamespace, "Body");
-    } catch (const SDORuntimeException&) {
-        defineSoapBodyTypes(factory, soap12EnvelopeNamespace);
-        defineSoapBodyTypes(factory, soap11EnvelopeNamespace);
-    }
+    defineSoapBodyTypes(factory);
 }
 
 WSServiceProxy::~WSServiceProxy() = default;

@@ -1,0 +1,223 @@
+// What a load and a save keep: documents compared element by element with their saved text.
+#include "commonj/sdo/SDO.h"
+#include "test_xml_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace commonj::sdo;
+using sdo_xml_test::dataPath;
+using sdo_xml_test::realSchema;
+using sdo_xml_test::roundTripChanges;
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+XMLHelperPtr helperFor(const std::vector<std::string>& schemas) {
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    for (const std::string& schema : schemas) {
+        xsd->defineFile(dataPath(schema));
+        EXPECT_EQ(0u, xsd->getErrorCount()) << schema << ": " << xsd->getErrorMessage(0);
+    }
+    return HelperProvider::getXMLHelper(xsd->getDataFactory());
+}
+
+const char* const kFidelity = "urn:test:fidelity";
+
+} // namespace
+
+TEST(XmlFidelity, DocumentsSurviveALoadAndASaveUnchanged) {
+    struct Case {
+        const char* document;
+        std::vector<std::string> schemas;
+    };
+    const Case cases[] = {
+        // Namespaces used only in values: an XSD and a WSDL read as plain documents, a prefix
+        // in open-content text, an encoded array type, a default namespace.
+        {"fidelity/wsdl-as-document.xml", {}},
+        {"fidelity/encoded.xml", {}},
+        // Order inside a repeating choice; lang beside xml:lang.
+        {"fidelity/section.xml", {"fidelity/fidelity.xsd"}},
+        // Nil values, xsi:type on anyType and in open content, one local name in two
+        // namespaces, a boolean written as a digit, a QName attribute.
+        {"fidelity/values.xml", {"fidelity/fidelity.xsd"}},
+    };
+    for (const Case& c : cases) {
+        XMLHelperPtr xml = helperFor(c.schemas);
+        std::string saved;
+        EXPECT_EQ("", roundTripChanges(xml, fileText(dataPath(c.document)), &saved))
+            << c.document << "\n"
+            << saved;
+    }
+}
+
+TEST(XmlFidelity, RealWorldSchemasDefineAndTheirDocumentsSurvive) {
+    const std::string saml = "/usr/share/xml/opensaml/";
+    const std::string tooling = "/usr/share/xml/xmltooling/";
+    struct Case {
+        std::vector<std::string> schemas;
+        std::string document; // empty: the schemas only
+    };
+    const Case cases[] = {
+        // XML Schema itself, typing itself and the WSDL 1.1 schema read as documents.
+        {{"XSD_1.0/XMLSchema.xsd"}, realSchema("XSD_1.0/XMLSchema.xsd")},
+        {{"XSD_1.0/XMLSchema.xsd"}, realSchema("WSDL/wsdl.xsd")},
+        {{"XHTML/xhtml1-strict.xsd"}, dataPath("fidelity/xhtml.xml")},
+        {{"WSDL/soap-envelope.xsd", "WSDL/soap-encoding.xsd"}, dataPath("fidelity/encoded.xml")},
+        {{tooling + "xmldsig-core-schema.xsd", tooling + "xenc-schema.xsd",
+          saml + "saml-schema-assertion-2.0.xsd"},
+         dataPath("fidelity/saml-assertion.xml")},
+        {{tooling + "xmldsig-core-schema.xsd", tooling + "xenc-schema.xsd",
+          saml + "saml-schema-assertion-2.0.xsd", saml + "saml-schema-protocol-2.0.xsd",
+          saml + "saml-schema-metadata-2.0.xsd", saml + "saml-schema-authn-context-types-2.0.xsd",
+          saml + "saml-schema-authn-context-x509-2.0.xsd", "XLINK/xlink.xsd"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+        for (const std::string& schema : c.schemas) {
+            const std::string path = realSchema(schema);
+            ASSERT_TRUE(std::ifstream(path).good()) << path << " is missing: run scripts/setup";
+            xsd->defineFile(path);
+            for (unsigned int i = 0; i < xsd->getErrorCount(); ++i) {
+                ADD_FAILURE() << path << ": " << xsd->getErrorMessage(i);
+            }
+        }
+        if (!c.document.empty()) {
+            XMLHelperPtr xml = HelperProvider::getXMLHelper(xsd->getDataFactory());
+            std::string saved;
+            EXPECT_EQ("", roundTripChanges(xml, fileText(c.document), &saved))
+                << c.document << "\n"
+                << saved.substr(0, 2000);
+        }
+    }
+}
+
+TEST(XmlFidelity, ValuesAreReadAsTheirTypesSay) {
+    XMLHelperPtr xml = helperFor({"fidelity/fidelity.xsd"});
+    DataObjectPtr values =
+        xml->loadFile(dataPath("fidelity/values.xml"))->getRootDataObject();
+    ASSERT_TRUE(values);
+    // Nil values are set, read as zero and say that they are nil.
+    DataObjectList& v = values->getList("v");
+    ASSERT_EQ(3u, v.size());
+    EXPECT_FALSE(v.isNull(0));
+    EXPECT_TRUE(v.isNull(1));
+    EXPECT_EQ(3, v.getInteger(2));
+    const Property& s = values->getType().getProperty("s");
+    EXPECT_TRUE(values->isSet(s));
+    EXPECT_TRUE(values->isNull(s));
+    EXPECT_EQ("", values->getString(s));
+    // The QName attribute is data: "uri#local".
+    EXPECT_EQ(std::string(kFidelity) + "#values", values->getString("ref"));
+    EXPECT_TRUE(values->getBoolean("mustUnderstand"));
+    // A simple value on an anyType element: an open object holding the text.
+    EXPECT_EQ("alice", values->getDataObject("AttributeValue[1]")->getString(""));
+    // The declared attribute and the foreign one of the same local name are two properties.
+    EXPECT_EQ("y", values->getString("class"));
+    PropertyList properties = values->getInstanceProperties();
+    int toProperties = 0;
+    for (const Property& property : properties) {
+        toProperties += property.getXMLInfo().xmlName(property.getNameString()) == "To";
+    }
+    EXPECT_EQ(2, toProperties);
+
+    // Set by a program, a nil value is written as one.
+    DataObjectPtr made = xml->getDataFactory()->create(kFidelity, "Values");
+    made->getList("v").appendNull();
+    made->setNull(made->getType().getProperty("s"));
+    made->setBoolean("mustUnderstand", false);
+    std::string text = xml->save(made, kFidelity, "values", -1);
+    EXPECT_NE(std::string::npos, text.find(":v xsi:nil=\"true\"/>")) << text;
+    EXPECT_NE(std::string::npos, text.find(":s xsi:nil=\"true\"/>")) << text;
+    EXPECT_NE(std::string::npos, text.find("mustUnderstand=\"0\"")) << text;
+    EXPECT_EQ(0u, xml->getErrorCount());
+}
+
+TEST(XmlFidelity, GeneratedPrefixesNeverCaptureADocumentsOwn) {
+    // The document binds ns1 itself, deeper down, to another namespace than the generated
+    // prefix of the root's namespace; the saved text stays correct.
+    XMLHelperPtr xml = helperFor({});
+    const std::string text =
+        "<r:root xmlns:r='urn:r'><r:a xmlns:ns1='urn:other'><r:b>ns1:x</r:b>"
+        "<ns1:c>y</ns1:c></r:a></r:root>";
+    DataObjectPtr root = xml->load(text)->getRootDataObject();
+    ASSERT_TRUE(root);
+    // Saved under another namespace, the root's own declarations still come along.
+    std::string saved = xml->save(root, "urn:elsewhere", "top", -1);
+    EXPECT_EQ(0u, xml->getErrorCount());
+    DataObjectPtr again = xml->load(saved)->getRootDataObject();
+    ASSERT_TRUE(again) << saved;
+    EXPECT_EQ("", sdo_xml_test::difference(root, again)) << saved;
+    EXPECT_EQ("", roundTripChanges(xml, text));
+}
+
+TEST(XmlFidelity, WhatCannotBeKeptIsReported) {
+    XMLHelperPtr xml = helperFor({"fidelity/fidelity.xsd"});
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"attribute on an element of simple type",
+         "<f:values xmlns:f='urn:test:fidelity'><f:s xml:lang='en'>x</f:s></f:values>",
+         "Attribute xml:lang of <s> is not declared"},
+        {"foreign element in a closed type",
+         "<f:section xmlns:f='urn:test:fidelity' xmlns:o='urn:o'><o:para>x</o:para></f:section>",
+         "Element <para> is not declared"},
+        {"internal entity", "<!DOCTYPE f:section [<!ENTITY who 'world'>]>"
+                            "<f:section xmlns:f='urn:test:fidelity'><f:para>hello &who;!</f:para>"
+                            "</f:section>",
+         "Entity reference &who; in <para>"},
+    };
+    for (const Case& c : cases) {
+        XMLDocumentPtr doc = xml->load(c.text);
+        std::string errors;
+        for (unsigned int i = 0; i < xml->getErrorCount(); ++i) {
+            errors += xml->getErrorMessage(i);
+        }
+        EXPECT_NE(std::string::npos, errors.find(c.error)) << c.name << ": " << errors;
+    }
+}
+
+TEST(XmlFidelity, RoundTripToolReportsWhatASaveChanged) {
+    auto run = [](const std::string& arguments, std::string& output) {
+        const std::string command = std::string(SDO_ROUNDTRIP_TOOL) + " " + arguments + " 2>&1";
+        output.clear();
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            output.append(buffer, n);
+        }
+        int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string output;
+    EXPECT_EQ(0, run(dataPath("fidelity/fidelity.xsd") + " " + dataPath("fidelity/values.xml"),
+                     output))
+        << output;
+    // Without its schema the section loads as open content and keeps everything too.
+    EXPECT_EQ(0, run(dataPath("fidelity/xml.xsd") + " " + dataPath("fidelity/section.xml"),
+                     output))
+        << output;
+    // A closed type that does not declare what the document holds: reported, with the path.
+    EXPECT_EQ(1, run(dataPath("sequences_choices.xsd") + " " + dataPath("fidelity/foreign.xml"),
+                     output));
+    EXPECT_NE(std::string::npos, output.find("load: Element <colour> is not declared")) << output;
+    EXPECT_NE(std::string::npos, output.find("differs /o:order[1]/o:colour[1]: element "
+                                             "{urn:test:orders}colour lost"))
+        << output;
+    EXPECT_EQ(2, run(dataPath("fidelity/values.xml"), output)) << output;
+    EXPECT_NE(std::string::npos, output.find("usage:")) << output;
+}
