@@ -2,6 +2,7 @@
 #include <dendrix/dendrix_element.h>
 
 #include "dendrix_tree.h"
+#include "ostrak_guard.h"
 #include "ostrak_record.h"
 
 #include <cstdio>
@@ -46,13 +47,80 @@ xmlNsPtr prefixedInScope(const xmlNode* node, const char* uri) {
     return nullptr;
 }
 
-} // namespace
+ostrak_status_t addAttribute(const ostrak_env_t* env, dendrix_element_t* element,
+                             const char* localname, const dendrix_namespace_t* ns,
+                             const char* value) {
+    // An attribute named xmlns would be written as a namespace declaration.
+    if (element == nullptr || !dendrix::validLocalName(localname) ||
+        (ns == nullptr && xmlStrEqual(asXml(localname), asXml("xmlns")))) {
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
+                                    "attribute needs an element and a valid local name");
+    }
+    xmlNodePtr xml = element->node->xml;
+    xmlNsPtr attributeNs = nullptr;
+    if (ns != nullptr && xmlStrEqual(asXml(ns->uri.c_str()), XML_XML_NAMESPACE)) {
+        // xml:lang and the like: libxml2 keeps the predeclared prefix on the element itself.
+        attributeNs = xmlSearchNs(nullptr, xml, asXml("xml"));
+        if (attributeNs == nullptr) {
+            return ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
+        }
+    } else if (ns != nullptr) {
+        xmlNsPtr inScope = ns->prefix.empty() ? prefixedInScope(xml, ns->uri.c_str())
+                                              : dendrix::findInScope(xml, prefixOf(ns));
+        if (inScope != nullptr && xmlStrEqual(inScope->href, asXml(ns->uri.c_str()))) {
+            attributeNs = inScope;
+        } else {
+            // A prefix bound in scope to another URI would change what other names mean.
+            std::string prefix = ns->prefix;
+            if (prefix.empty() || dendrix::findInScope(xml, asXml(prefix.c_str())) != nullptr) {
+                prefix = dendrix::freshPrefix(xml);
+            }
+            attributeNs = xmlNewNs(xml, asXml(ns->uri.c_str()), asXml(prefix.c_str()));
+            if (attributeNs == nullptr) {
+                return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
+                                            "attribute namespace cannot be declared");
+            }
+        }
+    }
+    if (xmlSetNsProp(xml, attributeNs, asXml(localname), asXml(value != nullptr ? value : "")) ==
+        nullptr) {
+        return ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
+    }
+    return OSTRAK_SUCCESS;
+}
 
-extern "C" {
+ostrak_status_t declareNamespace(const ostrak_env_t* env, dendrix_element_t* element,
+                                 const char* uri, const char* prefix) {
+    if (element == nullptr || !dendrix::validBinding(uri, prefix)) {
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
+                                    "namespace declaration needs an element, a URI and a prefix "
+                                    "that may be bound to it");
+    }
+    if (xmlStrEqual(asXml(uri), XML_XML_NAMESPACE)) {
+        return OSTRAK_SUCCESS; // bound everywhere already
+    }
+    xmlNodePtr xml = element->node->xml;
+    const xmlChar* bound = prefix != nullptr && *prefix != '\0' ? asXml(prefix) : nullptr;
+    for (xmlNsPtr ns = xml->nsDef; ns != nullptr; ns = ns->next) {
+        if (xmlStrEqual(ns->prefix, bound)) {
+            if (xmlStrEqual(ns->href, asXml(uri))) {
+                return OSTRAK_SUCCESS;
+            }
+            return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
+                                        "prefix %s is already bound to %s on this element",
+                                        bound != nullptr ? prefix : "(default)", asText(ns->href));
+        }
+    }
+    if (xmlNewNs(xml, asXml(uri), bound) == nullptr) {
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
+                                    "namespace cannot be declared");
+    }
+    return OSTRAK_SUCCESS;
+}
 
-dendrix_element_t* dendrix_element_create(const ostrak_env_t* env, dendrix_node_t* parent,
-                                          const char* localname, const dendrix_namespace_t* ns,
-                                          dendrix_node_t** node) {
+dendrix_element_t* createElement(const ostrak_env_t* env, dendrix_node_t* parent,
+                                 const char* localname, const dendrix_namespace_t* ns,
+                                 dendrix_node_t** node) {
     if (node != nullptr) {
         *node = nullptr;
     }
@@ -84,7 +152,7 @@ dendrix_element_t* dendrix_element_create(const ostrak_env_t* env, dendrix_node_
             complete = xml->ns != nullptr;
         }
     } else if (parent != nullptr && dendrix::findInScope(parent->xml, nullptr) != nullptr) {
-        complete = xmlNewNs(xml, BAD_CAST "", nullptr) != nullptr;
+        complete = xmlNewNs(xml, asXml(""), nullptr) != nullptr;
     }
     dendrix_node_t* created = complete ? dendrix::wrap(env, xml) : nullptr;
     if (created == nullptr) {
@@ -98,6 +166,17 @@ dendrix_element_t* dendrix_element_create(const ostrak_env_t* env, dendrix_node_
         *node = created;
     }
     return &created->element;
+}
+
+} // namespace
+
+extern "C" {
+
+dendrix_element_t* dendrix_element_create(const ostrak_env_t* env, dendrix_node_t* parent,
+                                          const char* localname, const dendrix_namespace_t* ns,
+                                          dendrix_node_t** node) {
+    return ostrak::guarded<dendrix_element_t*>(
+        env, nullptr, [&] { return createElement(env, parent, localname, ns, node); });
 }
 
 dendrix_node_t* dendrix_element_get_node(const ostrak_env_t*, dendrix_element_t* element) {
@@ -138,31 +217,8 @@ ostrak_qname_t* dendrix_element_get_qname(const ostrak_env_t* env,
 ostrak_status_t dendrix_element_declare_namespace(const ostrak_env_t* env,
                                                   dendrix_element_t* element, const char* uri,
                                                   const char* prefix) {
-    if (element == nullptr || !dendrix::validBinding(uri, prefix)) {
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
-                                    "namespace declaration needs an element, a URI and a prefix "
-                                    "that may be bound to it");
-    }
-    if (xmlStrEqual(asXml(uri), XML_XML_NAMESPACE)) {
-        return OSTRAK_SUCCESS; // bound everywhere already
-    }
-    xmlNodePtr xml = element->node->xml;
-    const xmlChar* bound = prefix != nullptr && *prefix != '\0' ? asXml(prefix) : nullptr;
-    for (xmlNsPtr ns = xml->nsDef; ns != nullptr; ns = ns->next) {
-        if (xmlStrEqual(ns->prefix, bound)) {
-            if (xmlStrEqual(ns->href, asXml(uri))) {
-                return OSTRAK_SUCCESS;
-            }
-            return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
-                                        "prefix %s is already bound to %s on this element",
-                                        bound != nullptr ? prefix : "(default)", asText(ns->href));
-        }
-    }
-    if (xmlNewNs(xml, asXml(uri), bound) == nullptr) {
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
-                                    "namespace cannot be declared");
-    }
-    return OSTRAK_SUCCESS;
+    return ostrak::guarded<ostrak_status_t>(
+        env, OSTRAK_FAILURE, [&] { return declareNamespace(env, element, uri, prefix); });
 }
 
 const char* dendrix_element_find_namespace_uri(const ostrak_env_t*,
@@ -197,43 +253,8 @@ dendrix_node_t* dendrix_element_get_first_child_with_qname(const ostrak_env_t* e
 ostrak_status_t dendrix_element_add_attribute(const ostrak_env_t* env, dendrix_element_t* element,
                                               const char* localname, const dendrix_namespace_t* ns,
                                               const char* value) {
-    // An attribute named xmlns would be written as a namespace declaration.
-    if (element == nullptr || !dendrix::validLocalName(localname) ||
-        (ns == nullptr && xmlStrEqual(asXml(localname), BAD_CAST "xmlns"))) {
-        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
-                                    "attribute needs an element and a valid local name");
-    }
-    xmlNodePtr xml = element->node->xml;
-    xmlNsPtr attributeNs = nullptr;
-    if (ns != nullptr && xmlStrEqual(asXml(ns->uri.c_str()), XML_XML_NAMESPACE)) {
-        // xml:lang and the like: libxml2 keeps the predeclared prefix on the element itself.
-        attributeNs = xmlSearchNs(nullptr, xml, BAD_CAST "xml");
-        if (attributeNs == nullptr) {
-            return ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
-        }
-    } else if (ns != nullptr) {
-        xmlNsPtr inScope = ns->prefix.empty() ? prefixedInScope(xml, ns->uri.c_str())
-                                              : dendrix::findInScope(xml, prefixOf(ns));
-        if (inScope != nullptr && xmlStrEqual(inScope->href, asXml(ns->uri.c_str()))) {
-            attributeNs = inScope;
-        } else {
-            // A prefix bound in scope to another URI would change what other names mean.
-            std::string prefix = ns->prefix;
-            if (prefix.empty() || dendrix::findInScope(xml, asXml(prefix.c_str())) != nullptr) {
-                prefix = dendrix::freshPrefix(xml);
-            }
-            attributeNs = xmlNewNs(xml, asXml(ns->uri.c_str()), asXml(prefix.c_str()));
-            if (attributeNs == nullptr) {
-                return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
-                                            "attribute namespace cannot be declared");
-            }
-        }
-    }
-    if (xmlSetNsProp(xml, attributeNs, asXml(localname), asXml(value != nullptr ? value : "")) ==
-        nullptr) {
-        return ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
-    }
-    return OSTRAK_SUCCESS;
+    return ostrak::guarded<ostrak_status_t>(
+        env, OSTRAK_FAILURE, [&] { return addAttribute(env, element, localname, ns, value); });
 }
 
 const char* dendrix_element_get_attribute_value(const ostrak_env_t*,
@@ -274,7 +295,7 @@ const char* dendrix_element_get_text(const ostrak_env_t* env, dendrix_element_t*
     if (texts == 1) {
         return only->content != nullptr ? asText(only->content) : "";
     }
-    try {
+    return ostrak::guarded<const char*>(env, nullptr, [&] {
         element->text.clear();
         for (const xmlNode* child = element->node->xml->children; child != nullptr;
              child = child->next) {
@@ -282,10 +303,8 @@ const char* dendrix_element_get_text(const ostrak_env_t* env, dendrix_element_t*
                 element->text += asText(child->content);
             }
         }
-    } catch (...) {
-        return ostrak::failWith<const char>(env, OSTRAK_ERROR_NO_MEMORY);
-    }
-    return element->text.c_str();
+        return element->text.c_str();
+    });
 }
 
 ostrak_status_t dendrix_element_set_text(const ostrak_env_t* env, dendrix_element_t* element,

@@ -2,6 +2,7 @@
 #include <dendrix/dendrix_output.h>
 
 #include "dendrix_tree.h"
+#include "ostrak_guard.h"
 #include "ostrak_record.h"
 
 #include <dendrix/dendrix_node.h>
@@ -40,18 +41,16 @@ ostrak_status_t dendrix_node_serialize(const ostrak_env_t* env, const dendrix_no
     }
     std::string& text = output->writer->text;
     const size_t before = text.size();
-    try {
+    const ostrak_status_t status = ostrak::guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         if (output->writer->writeDeclaration && text.empty()) {
             text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
         }
-        if (dendrix::appendXml(env, node->xml, text)) {
-            return OSTRAK_SUCCESS;
-        }
-    } catch (...) {
-        ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
+        return dendrix::appendXml(env, node->xml, text) ? OSTRAK_SUCCESS : OSTRAK_FAILURE;
+    });
+    if (status != OSTRAK_SUCCESS) {
+        text.resize(before); // shrinking does not allocate
     }
-    text.resize(before);
-    return OSTRAK_FAILURE;
+    return status;
 }
 
 } // extern "C"

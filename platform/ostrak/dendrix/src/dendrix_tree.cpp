@@ -98,48 +98,100 @@ xmlNodePtr copyWithScope(const xmlNode* node) {
 }
 
 bool appendXml(const ostrak_env_t* env, const xmlNode* node, std::string& out) {
-    xmlNodePtr copy = nullptr;
-    const bool inTree = node->parent != nullptr;
-    if (inTree) {
-        copy = copyWithScope(node);
-        if (copy == nullptr) {
+    struct SubtreeDeleter {
+        void operator()(xmlNodePtr copy) const { freeSubtree(copy); }
+    };
+    std::unique_ptr<xmlNode, SubtreeDeleter> copy;
+    if (node->parent != nullptr) {
+        copy.reset(copyWithScope(node));
+        if (!copy) {
             ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
             return false;
         }
     }
-    xmlBufferPtr buffer = xmlBufferCreate();
-    bool written = false;
-    if (buffer != nullptr) {
-        written =
-            xmlNodeDump(buffer, nullptr, inTree ? copy : const_cast<xmlNodePtr>(node), 0, 0) >= 0;
-        if (written) {
-            try {
-                out.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                           static_cast<size_t>(xmlBufferLength(buffer)));
-            } catch (...) {
-                written = false;
+    std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
+    if (!buffer ||
+        xmlNodeDump(buffer.get(), nullptr, copy ? copy.get() : const_cast<xmlNodePtr>(node), 0,
+                    0) < 0) {
+        ostrak_env_set_error(env, OSTRAK_ERROR_XML_SERIALIZE, nullptr);
+        return false;
+    }
+    out.append(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+               static_cast<size_t>(xmlBufferLength(buffer.get())));
+    return true;
+}
+
+namespace {
+
+// Lists shorter than this are searched as they are.
+constexpr size_t kIndexedDeclarations = 8;
+
+const char* prefixKey(const xmlChar* prefix) {
+    return prefix != nullptr ? reinterpret_cast<const char*>(prefix) : "";
+}
+
+// The index of node's declarations brought up to date, made (with a record for node) when
+// missing; null when out of memory.
+DeclarationIndex* declarationIndex(xmlNodePtr node) {
+    try {
+        dendrix_node_t* record = wrap(nullptr, node);
+        if (record == nullptr) {
+            return nullptr;
+        }
+        std::unique_ptr<DeclarationIndex>& index = record->declarations;
+        if (index == nullptr || index->head != node->nsDef || index->tail == nullptr) {
+            index = std::make_unique<DeclarationIndex>();
+            index->head = node->nsDef;
+        }
+        for (xmlNsPtr ns = index->tail != nullptr ? index->tail->next : node->nsDef; ns != nullptr;
+             ns = ns->next) {
+            index->first_by_prefix.emplace(prefixKey(ns->prefix), ns); // the first one wins
+            index->tail = ns;
+        }
+        return index.get();
+    } catch (const std::bad_alloc&) {
+        forgetDeclarations(node);
+        return nullptr;
+    }
+}
+
+// The declaration of prefix on node itself, if any (`found` says whether there is one).
+xmlNsPtr ownDeclaration(const xmlNode* node, const xmlChar* prefix, bool& found) {
+    size_t searched = 0;
+    for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
+        if (xmlStrEqual(ns->prefix, prefix)) {
+            found = true;
+            return ns;
+        }
+        if (++searched == kIndexedDeclarations) {
+            if (DeclarationIndex* index = declarationIndex(const_cast<xmlNodePtr>(node))) {
+                auto at = index->first_by_prefix.find(prefixKey(prefix));
+                found = at != index->first_by_prefix.end();
+                return found ? at->second : nullptr;
             }
         }
-        xmlBufferFree(buffer);
     }
-    if (copy != nullptr) {
-        freeSubtree(copy);
-    }
-    if (!written) {
-        ostrak_env_set_error(env, OSTRAK_ERROR_XML_SERIALIZE, nullptr);
-    }
-    return written;
+    found = false;
+    return nullptr;
 }
+
+} // namespace
 
 xmlNsPtr findInScope(const xmlNode* node, const xmlChar* prefix) {
     for (; node != nullptr && node->type == XML_ELEMENT_NODE; node = node->parent) {
-        for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
-            if (xmlStrEqual(ns->prefix, prefix)) {
-                return ns->href != nullptr && ns->href[0] != '\0' ? ns : nullptr;
-            }
+        bool found = false;
+        xmlNsPtr ns = ownDeclaration(node, prefix, found);
+        if (found) {
+            return ns->href != nullptr && ns->href[0] != '\0' ? ns : nullptr;
         }
     }
     return nullptr;
+}
+
+void forgetDeclarations(xmlNodePtr node) {
+    if (auto* record = static_cast<dendrix_node_t*>(node->_private)) {
+        record->declarations.reset();
+    }
 }
 
 std::string freshPrefix(const xmlNode* node) {

@@ -7,7 +7,22 @@
 
 #include <libxml/tree.h>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
+
+namespace dendrix {
+
+// The namespace declarations of an element that carries many, by prefix ("" for the default
+// namespace), so that looking a prefix up costs the same however many there are. It follows
+// declarations appended to the element's list; code that removes one calls forgetDeclarations.
+struct DeclarationIndex {
+    std::unordered_map<std::string, xmlNsPtr> first_by_prefix;
+    xmlNsPtr head = nullptr; // the list it was made from, and its last entry then
+    xmlNsPtr tail = nullptr;
+};
+
+} // namespace dendrix
 
 struct dendrix_element {
     dendrix_node_t* node;
@@ -21,6 +36,7 @@ struct dendrix_node {
 
     xmlNodePtr xml;
     dendrix_element element;
+    std::unique_ptr<dendrix::DeclarationIndex> declarations; // made by findInScope when needed
 };
 
 struct dendrix_namespace {
@@ -91,12 +107,18 @@ void appendChild(xmlNodePtr parent, xmlNodePtr child);
 // in scope of node; null when out of memory.
 xmlNodePtr copyWithScope(const xmlNode* node);
 
-// Appends the XML text of node (with the declarations in scope) to out; false on failure.
+// Appends the XML text of node (with the declarations in scope) to out; false, with the
+// error set, when libxml2 fails; throws std::bad_alloc when out cannot grow.
 bool appendXml(const ostrak_env_t* env, const xmlNode* node, std::string& out);
 
 // The namespace bound to prefix (null: default) in scope of node, not creating one for
-// "xml"; the undeclaration xmlns="" counts as none. Null when unbound.
+// "xml"; the undeclaration xmlns="" counts as none. Null when unbound. Elements with many
+// declarations get an index (and a record, if they had none), so a look-up costs one step
+// per ancestor.
 xmlNsPtr findInScope(const xmlNode* node, const xmlChar* prefix);
+
+// Drops the index of node's declarations; to be called when one of them is removed.
+void forgetDeclarations(xmlNodePtr node);
 
 // A prefix "nsN" that nothing in scope of node binds.
 std::string freshPrefix(const xmlNode* node);

@@ -250,6 +250,51 @@ TEST_F(Dendrix, InnerNodesCarryTheNamespacesInScopeWhenWrittenCopiedOrDetached) 
     dendrix_node_free_tree(env, x);
 }
 
+// Under an element with many declarations (which dendrix indexes), look-ups and copies see
+// the same bindings as under a few: the nearest declaration wins, one declared later is found,
+// and a prefix a copy binds itself is not taken from outside.
+TEST_F(Dendrix, ManyDeclarationsInScopeResolveAsFewDo) {
+    std::string declarations;
+    for (int i = 0; i < 40; ++i) {
+        declarations += " xmlns:p" + std::to_string(i) + "=\"urn:p" + std::to_string(i) + "\"";
+    }
+    dendrix_node_t* envelope = parse("<r" + declarations +
+                                     "><w xmlns:p7=\"urn:near\"><v xmlns:p3=\"urn:inner\">p3:a"
+                                     "<z>p3:b</z></v><t k=\"p39:k\">p7:c</t></w></r>");
+    ASSERT_NE(envelope, nullptr);
+    dendrix_node_t* w = dendrix_node_get_first_element_child(env, envelope);
+    dendrix_node_t* v = dendrix_node_get_first_element_child(env, w);
+    dendrix_node_t* t = dendrix_node_get_next_element_sibling(env, v);
+    const struct {
+        const char* prefix;
+        const char* uri;
+    } bindings[] = {{"p0", "urn:p0"}, {"p39", "urn:p39"}, {"p7", "urn:near"}, {"p40", nullptr}};
+    for (const auto& b : bindings) {
+        SCOPED_TRACE(b.prefix);
+        EXPECT_STREQ(dendrix_element_find_namespace_uri(env, element(t), b.prefix), b.uri);
+    }
+    ASSERT_EQ(dendrix_element_declare_namespace(env, element(envelope), "urn:late", "late"),
+              OSTRAK_SUCCESS);
+    EXPECT_STREQ(dendrix_element_find_namespace_uri(env, element(t), "late"), "urn:late");
+
+    const struct {
+        dendrix_node_t* original;
+        const char* text;
+    } cases[] = {
+        {v, "<v xmlns:p3=\"urn:inner\">p3:a<z>p3:b</z></v>"},
+        {t, "<t xmlns:p39=\"urn:p39\" xmlns:p7=\"urn:near\" k=\"p39:k\">p7:c</t>"},
+        {w, "<w xmlns:p7=\"urn:near\" xmlns:p39=\"urn:p39\"><v xmlns:p3=\"urn:inner\">p3:a"
+            "<z>p3:b</z></v><t k=\"p39:k\">p7:c</t></w>"},
+    };
+    for (const auto& c : cases) {
+        dendrix_node_t* clone = dendrix_node_clone(env, c.original);
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(text(clone), c.text);
+        dendrix_node_free_tree(env, clone);
+    }
+    dendrix_node_free_tree(env, envelope);
+}
+
 TEST_F(Dendrix, ClonesCarryOnlyTheDeclarationsTheyUseAndDropThoseTheirNewParentHas) {
     dendrix_node_t* envelope = parse(
         "<s:Envelope xmlns:s=\"urn:soap\" xmlns:e=\"urn:e\" xmlns:q=\"urn:q\" xmlns:u=\"urn:u\">"

@@ -8,8 +8,9 @@
 
 namespace {
 
-bool sameLanguage(const std::string& tag, const char* wanted, size_t length) {
-    if (tag.size() != length) {
+// True when the first `length` characters of tag and wanted are the same but for case.
+bool sameStart(const std::string& tag, const char* wanted, size_t length) {
+    if (tag.size() < length) {
         return false;
     }
     for (size_t i = 0; i < length; ++i) {
@@ -57,14 +58,14 @@ const char* ostrak_soap_fault_get_reason(const ostrak_env_t*, const ostrak_soap_
     const size_t length = lang != nullptr ? std::strlen(lang) : 0;
     if (length > 0) {
         for (const auto& reason : fault->reasons) {
-            if (sameLanguage(reason.first, lang, length)) {
+            if (reason.first.size() == length && sameStart(reason.first, lang, length)) {
                 return reason.second.c_str();
             }
         }
         // A language range: "en" takes "en-GB".
         for (const auto& reason : fault->reasons) {
             if (reason.first.size() > length && reason.first[length] == '-' &&
-                sameLanguage(reason.first.substr(0, length), lang, length)) {
+                sameStart(reason.first, lang, length)) {
                 return reason.second.c_str();
             }
         }

@@ -28,27 +28,29 @@ extern "C" {
 ostrak_stub_t* ostrak_stub_create_with_endpoint_uri_and_client_home(const ostrak_env_t* env,
                                                                     const char* endpoint_uri,
                                                                     const char* client_home) {
-    if (endpoint_uri == nullptr || !isHttpUrl(endpoint_uri)) {
-        ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
-                             "endpoint '%s' is not an http or https URL",
-                             endpoint_uri != nullptr ? endpoint_uri : "(null)");
-        return nullptr;
-    }
-    ostrak_svc_client_t* client = ostrak_svc_client_create(env, client_home);
-    if (client == nullptr) {
-        return nullptr;
-    }
-    ostrak_endpoint_ref_t* to = ostrak_endpoint_ref_create(env, endpoint_uri);
-    auto* stub = to != nullptr ? new (std::nothrow) ostrak_stub() : nullptr;
-    if (stub == nullptr) {
-        ostrak_endpoint_ref_free(env, to);
-        ostrak_svc_client_free(env, client);
-        ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
-        return nullptr;
-    }
-    ostrak_options_set_to(env, ostrak_svc_client_get_options(env, client), to);
-    stub->svc_client = client;
-    return stub;
+    return ostrak::guarded<ostrak_stub_t*>(env, nullptr, [&]() -> ostrak_stub_t* {
+        if (endpoint_uri == nullptr || !isHttpUrl(endpoint_uri)) {
+            ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM,
+                                 "endpoint '%s' is not an http or https URL",
+                                 endpoint_uri != nullptr ? endpoint_uri : "(null)");
+            return nullptr;
+        }
+        ostrak_svc_client_t* client = ostrak_svc_client_create(env, client_home);
+        if (client == nullptr) {
+            return nullptr;
+        }
+        ostrak_endpoint_ref_t* to = ostrak_endpoint_ref_create(env, endpoint_uri);
+        auto* stub = to != nullptr ? new (std::nothrow) ostrak_stub() : nullptr;
+        if (stub == nullptr) {
+            ostrak_endpoint_ref_free(env, to);
+            ostrak_svc_client_free(env, client);
+            ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
+            return nullptr;
+        }
+        ostrak_options_set_to(env, ostrak_svc_client_get_options(env, client), to);
+        stub->svc_client = client;
+        return stub;
+    });
 }
 
 void ostrak_stub_free(const ostrak_env_t* env, ostrak_stub_t* stub) {

@@ -282,9 +282,9 @@ TEST(EngineServer, MustUnderstandHoldsOnlyForBlocksAddressedToThisNode) {
         SCOPED_TRACE(c.attributes);
         const std::string header =
             "<s:Header><h:trace xmlns:h=\"urn:h\" " + c.attributes + ">t</h:trace></s:Header>";
-        RawReply reply = post("/ostrak/services/EchoService", c.soap12 ? kSoap12Type : kSoap11Type,
-                              c.soap12 ? soap12(kEchoRequest, header)
-                                       : soap11(kEchoRequest, header));
+        RawReply reply =
+            post("/ostrak/services/EchoService", c.soap12 ? kSoap12Type : kSoap11Type,
+                 c.soap12 ? soap12(kEchoRequest, header) : soap11(kEchoRequest, header));
         if (!c.faults) {
             EXPECT_EQ(reply.status, 200) << reply.body;
             EXPECT_NE(reply.body.find("still serving"), std::string::npos) << reply.body;
@@ -309,9 +309,9 @@ TEST(EngineServer, HandlersAndServicesReachTheHeaderBlocks) {
                                "<plain>x</plain></s:Header>";
     for (bool v12 : {false, true}) {
         SCOPED_TRACE(v12);
-        RawReply reply = post("/ostrak/services/TestService/describe",
-                              v12 ? kSoap12Type : kSoap11Type,
-                              v12 ? soap12("<x/>", header) : soap11("<x/>", header));
+        RawReply reply =
+            post("/ostrak/services/TestService/describe", v12 ? kSoap12Type : kSoap11Type,
+                 v12 ? soap12("<x/>", header) : soap11("<x/>", header));
         ASSERT_EQ(reply.status, 200) << reply.body;
         EXPECT_EQ(element(reply.body, "headers"), "{urn:h}understood(understood) {}plain");
     }
@@ -322,9 +322,8 @@ TEST(EngineServer, HandlersAndServicesReachTheHeaderBlocks) {
 // An envelope of another version, or of none, is a VersionMismatch that names what is read
 // here; a SOAP 1.1 envelope gets a SOAP 1.1 answer whatever its content type said.
 TEST(EngineServer, VersionMismatchListsTheSupportedEnvelopes) {
-    const std::string unknown =
-        "<s:Envelope xmlns:s=\"urn:some:future:envelope\"><s:Body>" + std::string(kEchoRequest) +
-        "</s:Body></s:Envelope>";
+    const std::string unknown = "<s:Envelope xmlns:s=\"urn:some:future:envelope\"><s:Body>" +
+                                std::string(kEchoRequest) + "</s:Body></s:Envelope>";
     struct Case {
         const char* what;
         const char* type;
@@ -345,8 +344,7 @@ TEST(EngineServer, VersionMismatchListsTheSupportedEnvelopes) {
         SCOPED_TRACE(c.what);
         RawReply reply = post("/ostrak/services/EchoService", c.type, c.body);
         EXPECT_EQ(reply.status, 500);
-        EXPECT_NE(reply.head.find(std::string("Content-Type: ") + c.answer_type),
-                  std::string::npos)
+        EXPECT_NE(reply.head.find(std::string("Content-Type: ") + c.answer_type), std::string::npos)
             << reply.head;
         EXPECT_NE(reply.body.find(std::string("<soapenv:Envelope xmlns:soapenv=\"") +
                                   c.answer_namespace + "\"><soapenv:Header><upg:Upgrade"),
@@ -364,9 +362,9 @@ TEST(EngineServer, VersionMismatchListsTheSupportedEnvelopes) {
 // UTF-8) still makes a well-formed message.
 TEST(EngineServer, FaultsStayWellFormedWhateverTheRequestHeld) {
     Env env;
-    for (const char* path :
-         {"/ostrak/services/Echo%FF%FEService", "/ostrak/services/%01%02/x", "/ostrak/services/"
-                                                                             "%ED%A0%80"}) {
+    for (const char* path : {"/ostrak/services/Echo%FF%FEService", "/ostrak/services/%01%02/x",
+                             "/ostrak/services/"
+                             "%ED%A0%80"}) {
         SCOPED_TRACE(path);
         RawReply reply = post(path, kSoap11Type, soap11(kEchoRequest));
         EXPECT_EQ(reply.status, 404);
@@ -376,6 +374,37 @@ TEST(EngineServer, FaultsStayWellFormedWhateverTheRequestHeld) {
         EXPECT_NE(reply.body.find("soapenv:Client"), std::string::npos) << reply.body;
         dendrix_node_free_tree(env, parsed);
     }
+}
+
+// Echoed QName texts under elements that declare many prefixes (as many as the parser lets
+// one element declare) keep what they name, and each copy declares only the one it uses.
+TEST(EngineServer, EchoesQNameTextsUnderManyDeclarations) {
+    auto declarations = [](int first) {
+        std::string text;
+        for (int i = first; i < first + 60; ++i) {
+            text += " xmlns:p" + std::to_string(i) + "=\"urn:p" + std::to_string(i) + "\"";
+        }
+        return text;
+    };
+    std::string children;
+    for (int i = 0; i < 4000; ++i) {
+        children += "<e:text>p59:x</e:text>";
+    }
+    RawReply reply = post("/ostrak/services/EchoService", kSoap11Type,
+                          "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"" +
+                              declarations(0) + "><s:Body" + declarations(60) +
+                              "><e:echo xmlns:e=\"urn:orvane:echo\">" + children +
+                              "</e:echo></s:Body></s:Envelope>");
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 500);
+    const std::string copy = "<e:text xmlns:p59=\"urn:p59\">p59:x</e:text>";
+    size_t copies = 0;
+    for (size_t at = reply.body.find(copy); at != std::string::npos;
+         at = reply.body.find(copy, at + copy.size())) {
+        ++copies;
+    }
+    EXPECT_EQ(copies, 4000u);
+    EXPECT_EQ(reply.body.find("xmlns:p0="), std::string::npos);
+    EXPECT_EQ(reply.body.find("xmlns:p60="), std::string::npos);
 }
 
 // Every malformed request gets a clear status or fault, and the server keeps serving.
@@ -412,9 +441,9 @@ TEST(EngineServer, RefusesBadInputAndKeepsServing) {
         {"empty Body", httpRequest("POST", echo, kSoap11Type, soap11("")), 500, "Body is empty"},
         {"two Bodies",
          httpRequest("POST", echo, kSoap11Type,
-                     soap11(kEchoRequest).insert(soap11(kEchoRequest).size() - 13,
-                                                 "<s:Body>" + std::string(kEchoRequest) +
-                                                     "</s:Body>")),
+                     soap11(kEchoRequest)
+                         .insert(soap11(kEchoRequest).size() - 13,
+                                 "<s:Body>" + std::string(kEchoRequest) + "</s:Body>")),
          500, "more than one Body"},
         {"element after the Body in SOAP 1.2",
          httpRequest("POST", echo, kSoap12Type,

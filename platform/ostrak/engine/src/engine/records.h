@@ -2,6 +2,7 @@
 #pragma once
 
 #include "library.h"
+#include "ostrak_guard.h"
 
 #include <dendrix/dendrix_types.h>
 #include <ostrak/ostrak_endpoint_ref.h>
@@ -9,8 +10,8 @@
 #include <ostrak/ostrak_module.h>
 #include <ostrak/ostrak_msg_ctx.h>
 #include <ostrak/ostrak_op.h>
-#include <ostrak/ostrak_qname.h>
 #include <ostrak/ostrak_options.h>
+#include <ostrak/ostrak_qname.h>
 #include <ostrak/ostrak_svc.h>
 #include <ostrak/ostrak_svc_skeleton.h>
 
@@ -95,20 +96,6 @@ struct ostrak_soap_fault {
 };
 
 namespace ostrak {
-
-// Runs body, turning an escaping exception (out of memory) into `failed` with the
-// environment's error set, so that nothing throws through the C interface.
-template <typename Result, typename Body>
-Result guarded(const ostrak_env_t* env, Result failed, Body body) {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        ostrak_env_set_error(env, OSTRAK_ERROR_NO_MEMORY, nullptr);
-    } catch (const std::exception& e) {
-        ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_PARAM, "%s", e.what());
-    }
-    return failed;
-}
 
 inline std::string orEmpty(const char* text) {
     return text != nullptr ? text : "";

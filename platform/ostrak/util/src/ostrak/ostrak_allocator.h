@@ -1,6 +1,17 @@
-/* The engine's allocator: every record and every string the engine hands out comes from one. */
+/* The engine's allocator: the memory of the strings and the utility records the engine's
+ * libraries hand out. */
 #ifndef OSTRAK_ALLOCATOR_H
 #define OSTRAK_ALLOCATOR_H
+
+/* What comes from an environment's allocator: every string the libraries hand out to be freed
+ * with OSTRAK_FREE; the records of the utilities (environment parts, error records, logs,
+ * array lists, hashes, qualified names); dendrix namespaces, XML writers and outputs; handler
+ * records; and whatever modules and service libraries allocate through it (their tables).
+ * What does not: the engine's own records (configuration, services, operations, options,
+ * endpoint references, message contexts, service clients, stubs, received SOAP faults) and
+ * dendrix trees (libxml2 nodes and their records) live on the process heap, as C++ and libxml2
+ * objects whose contents grow and shrink through the standard library; a replacement
+ * allocator does not see them. Every kind of record is freed with its own free function. */
 
 #include <stddef.h>
 

@@ -38,6 +38,16 @@ Composite::~Composite() {
     for (const auto& entry : wsdlDefinitions) {
         delete entry.second;
     }
+    // Later composites may refer to earlier ones (implementation.composite): the last first.
+    while (!adoptedComposites.empty()) {
+        adoptedComposites.pop_back();
+    }
+}
+
+void Composite::adoptComposite(std::unique_ptr<Composite> composite) {
+    if (composite) {
+        adoptedComposites.push_back(std::move(composite));
+    }
 }
 
 void Composite::addComponent(Component* component) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ public:
     // The definition filed under exactly that namespace, or null. Never adds an entry.
     WSDLDefinition* findWSDLDefinition(const std::string& wsdlNamespace);
 
+    // Takes over a composite of the application loaded into this (system) composite: it is
+    // deleted with this one, after it, so that releasing the runtime frees the composites,
+    // their helpers and types, wires and WSDL definitions. Null is ignored.
+    void adoptComposite(std::unique_ptr<Composite> composite);
+
 private:
     std::string root;
     commonj::sdo::XSDHelperPtr xsdHelper;
@@ -83,6 +89,7 @@ private:
     std::vector<Composite*> includes;
     std::vector<Wire*> wires;
     std::map<std::string, WSDLDefinition*> wsdlDefinitions;
+    std::vector<std::unique_ptr<Composite>> adoptedComposites;
 };
 
 } // namespace model

@@ -34,6 +34,7 @@
 #include "commonj/sdo/XMLHelper.h"
 #include "commonj/sdo/XSDHelper.h"
 
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -271,6 +272,7 @@ Composite* ModelLoader::mapCompositePass1(const File& entry, DataObjectPtr root)
                     name.c_str(), entry.getDirectory().c_str());
 
     Composite* composite = new Composite(name, entry.getDirectory());
+    system->adoptComposite(std::unique_ptr<Composite>(composite));
     compositeModels[name] = composite;
     compositeFiles[name] = root;
     loadedFiles[fileName] = composite;
