@@ -7,15 +7,19 @@
 # ceiling of the machine). Then callgrind's count of user-space instructions per request of
 # both servers, single-threaded.
 # Usage: bench/ostrak_bench.sh [BUILD_DIR] [SECONDS] [POOL_THREADS]
-# CALLGRIND=0 skips the instruction counts; CALLGRIND_REQUESTS sets N (default 2000): each
+# GSOAP=0 leaves the gSOAP peer out (its columns show "-"): the engine is then measured against
+# the nginx ceiling alone. CALLGRIND=0 skips the instruction counts; CALLGRIND_REQUESTS sets N (default 2000): each
 # server is measured over N and 3N requests, and the difference, over 2N, is the cost of one
-# request without start-up and shutdown.
+# request without start-up and shutdown. SOAK=1 ends with the server's resident set and open
+# descriptors during 10 minutes at 64 connections (SOAK_SECONDS sets the length), sampled after
+# the first minute and at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 seconds=${2:-5}
 pool=${3:-8}
 callgrind=${CALLGRIND:-1}
+gsoap=${GSOAP:-1}
 callgrind_requests=${CALLGRIND_REQUESTS:-2000}
 server=$build/stage/bin/ostrak_http_server
 repository=$build/stage/ostrak
@@ -24,7 +28,7 @@ work=$build/bench/ostrak_gsoap
 
 # The gSOAP peer, generated and compiled in the build tree.
 mkdir -p "$work"
-(cd "$work" && soapcpp2 -c -S -L -x -d "$work" "$here/ostrak_gsoap/echo.h" >/dev/null 2>&1 &&
+[ "$gsoap" = 1 ] && (cd "$work" && soapcpp2 -c -S -L -x -d "$work" "$here/ostrak_gsoap/echo.h" >/dev/null 2>&1 &&
   cc -O2 -I"$work" -o "$work/echo_server" "$here/ostrak_gsoap/echo_server.c" \
     "$work/soapC.c" "$work/soapServer.c" -lgsoap -lpthread)
 
@@ -100,26 +104,62 @@ for threads in 1 "$pool"; do
   ostrak_port=$(free_port)
   "$server" -r "$repository" -p "$ostrak_port" -t "$threads" -l 0 >/dev/null &
   pids+=($!)
-  gsoap_port=$(free_port)
-  "$work/echo_server" "$gsoap_port" "$threads" >/dev/null &
-  pids+=($!)
+  gsoap_port=
+  if [ "$gsoap" = 1 ]; then
+    gsoap_port=$(free_port)
+    "$work/echo_server" "$gsoap_port" "$threads" >/dev/null &
+    pids+=($!)
+  fi
   nginx_port=$(free_port)
   start_nginx "$nginx_port" "$threads"
-  wait_for "$ostrak_port"; wait_for "$gsoap_port"; wait_for "$nginx_port"
+  wait_for "$ostrak_port"; wait_for "$nginx_port"
+  [ -z "$gsoap_port" ] || wait_for "$gsoap_port"
   for connections in 1 8 64; do
     read -r o_rps o_p50 o_p99 o_err < <(measure "http://127.0.0.1:$ostrak_port/ostrak/services/EchoService" "$connections")
-    read -r g_rps g_p50 g_p99 g_err < <(measure "http://127.0.0.1:$gsoap_port/" "$connections")
+    g_rps=- g_p50=- g_p99=- g_err=0
+    [ -z "$gsoap_port" ] || read -r g_rps g_p50 g_p99 g_err < <(measure "http://127.0.0.1:$gsoap_port/" "$connections")
     read -r n_rps _ _ n_err < <(measure "http://127.0.0.1:$nginx_port/" "$connections")
-    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == "-") print "-"; else printf "%.2f", (b > 0 ? a / b : 0) }'; }
     note=""
     [ "$o_err$g_err$n_err" = "000" ] || note=" (errors: ostrak $o_err, gSOAP $g_err, nginx $n_err)"
-    echo "| $threads | $connections | $o_rps | $o_p50 | $o_p99 | $g_rps | $g_p50 | $g_p99 | $(ratio "$o_rps" "$g_rps")$note | $n_rps | $(ratio "$o_rps" "$n_rps") | $(ratio "$g_rps" "$n_rps") |"
+    gsoap_share=-
+    [ "$g_rps" = - ] || gsoap_share=$(ratio "$g_rps" "$n_rps")
+    echo "| $threads | $connections | $o_rps | $o_p50 | $o_p99 | $g_rps | $g_p50 | $g_p99 | $(ratio "$o_rps" "$g_rps")$note | $n_rps | $(ratio "$o_rps" "$n_rps") | $gsoap_share |"
   done
   cleanup; pids=()
 done
 
-[ "$callgrind" = 1 ] || exit 0
-command -v valgrind >/dev/null || { echo "valgrind not found: no instruction counts" >&2; exit 0; }
+# Resident set of the engine under load: it must not grow between the first minute and the end.
+soak() {
+  local length=${SOAK_SECONDS:-600} port pid wrk_pid started
+  port=$(free_port)
+  "$server" -r "$repository" -p "$port" -t "$pool" -l 0 >/dev/null &
+  pid=$!
+  pids+=($pid)
+  wait_for "$port"
+  wrk -t4 -c64 -d"${length}s" -s "$here/ostrak_echo.lua" "http://127.0.0.1:$port/ostrak/services/EchoService" \
+    >"$work/soak.wrk" &
+  wrk_pid=$!
+  started=$SECONDS
+  sample() {
+    echo "| $1 | $(awk '/^VmRSS/ { print $2 " kB" }' /proc/$pid/status) | $(ls /proc/$pid/fd | wc -l) |"
+  }
+  echo
+  echo "| after | resident set | open descriptors |"
+  echo "|---|---|---|"
+  sleep 60; sample "60 s"
+  wait "$wrk_pid"; sample "$((SECONDS - started)) s"
+  awk '/Requests\/sec|Non-2xx|Socket errors/' "$work/soak.wrk"
+  cleanup; pids=()
+}
+
+if [ "$callgrind" = 1 ] && ! command -v valgrind >/dev/null; then
+  echo "valgrind not found: no instruction counts" >&2; callgrind=0
+fi
+if [ "$callgrind" != 1 ]; then
+  [ "${SOAK:-0}" != 1 ] || soak
+  exit 0
+fi
 
 # Sends `count` echo requests over one kept-alive connection.
 send_requests() {  # url count
@@ -163,8 +203,12 @@ n=$callgrind_requests
 echo
 echo "| server | instructions per request (callgrind, user space, single-threaded) |"
 echo "|---|---|"
-for name in ostrak gsoap; do
+names=(ostrak)
+[ "$gsoap" != 1 ] || names+=(gsoap)
+for name in "${names[@]}"; do
   one=$(instructions "$name" "$n")
   three=$(instructions "$name" $((3 * n)))
   echo "| $name | $(awk -v a="$one" -v b="$three" -v n="$n" 'BEGIN { printf "%.0f", (b - a) / (2 * n) }') |"
 done
+
+[ "${SOAK:-0}" != 1 ] || soak

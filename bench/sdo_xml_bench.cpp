@@ -119,11 +119,133 @@ void BM_SdoSave(benchmark::State& state) {
     }
 }
 
+// Documents of other shapes, loaded as open content (no schema declares them): n distinct
+// element names, n distinct attribute names, n elements each in a namespace of its own,
+// chains of 250 nested elements (the parser refuses more than 256 levels), and n elements of
+// one name. Load and save must stay linear in the size for each of them.
+enum Shape { kDistinctElements, kDistinctAttributes, kNamespaces, kDeep, kWide, kShapeCount };
+const char* const kShapeNames[] = {"distinct elements", "distinct attributes",
+                                   "a namespace each", "deep chains", "wide"};
+constexpr int kSmall = 8000;
+constexpr int kLarge = 32000;
+// The parser options of the helper's load.
+constexpr int kLoadOptions = XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOCDATA;
+
+const std::string& shapeDocument(int shape, int n) {
+    static std::map<std::pair<int, int>, std::string> documents;
+    std::string& text = documents[{shape, n}];
+    if (!text.empty()) {
+        return text;
+    }
+    std::ostringstream out;
+    out << "<s:doc xmlns:s=\"urn:shapes\"";
+    if (shape == kDistinctAttributes) {
+        for (int i = 0; i < n; ++i) {
+            out << " a" << i << "=\"v" << i << "\"";
+        }
+    }
+    out << ">";
+    switch (shape) {
+    case kDistinctElements:
+        for (int i = 0; i < n; ++i) {
+            out << "<s:e" << i << ">v" << i << "</s:e" << i << ">";
+        }
+        break;
+    case kNamespaces:
+        for (int i = 0; i < n; ++i) {
+            out << "<p" << i << ":e xmlns:p" << i << "=\"urn:n" << i << "\">v</p" << i << ":e>";
+        }
+        break;
+    case kDeep:
+        for (int chain = 0; chain < n / 250; ++chain) {
+            for (int i = 0; i < 250; ++i) {
+                out << "<s:d>";
+            }
+            out << "v";
+            for (int i = 0; i < 250; ++i) {
+                out << "</s:d>";
+            }
+        }
+        break;
+    case kWide:
+        for (int i = 0; i < n; ++i) {
+            out << "<s:w>v" << i << "</s:w>";
+        }
+        break;
+    default:
+        break;
+    }
+    out << "</s:doc>";
+    text = out.str();
+    return text;
+}
+
+void BM_ShapeParse(benchmark::State& state) {
+    const std::string& text =
+        shapeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                    kLoadOptions);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+}
+
+void BM_ShapeLoad(benchmark::State& state) {
+    const std::string& text =
+        shapeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    XMLHelperPtr xml = helper();
+    for (auto _ : state) {
+        XMLDocumentPtr doc = xml->load(text);
+        if (!doc->getRootDataObject() || xml->getErrorCount() != 0) {
+            state.SkipWithError(xml->getErrorCount() ? xml->getErrorMessage(0) : "not loaded");
+            break;
+        }
+    }
+}
+
+void BM_ShapeDump(benchmark::State& state) {
+    const std::string& text =
+        shapeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                kLoadOptions);
+    for (auto _ : state) {
+        xmlChar* out = nullptr;
+        int size = 0;
+        xmlDocDumpMemory(doc, &out, &size);
+        benchmark::DoNotOptimize(out);
+        xmlFree(out);
+    }
+    xmlFreeDoc(doc);
+}
+
+void BM_ShapeSave(benchmark::State& state) {
+    const std::string& text =
+        shapeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    XMLHelperPtr xml = helper();
+    XMLDocumentPtr doc = xml->load(text);
+    for (auto _ : state) {
+        std::string out = xml->save(doc, -1);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void shapeArguments(benchmark::internal::Benchmark* b) {
+    for (int shape = 0; shape < kShapeCount; ++shape) {
+        b->Args({shape, kSmall});
+        b->Args({shape, kLarge});
+    }
+}
+
 BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2ParseLoadOptions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdoLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Dump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdoSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeParse)->Apply(shapeArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeLoad)->Apply(shapeArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeDump)->Apply(shapeArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeSave)->Apply(shapeArguments)->Unit(benchmark::kMillisecond);
 
 // Resident-set figures of this process, in kB, from /proc/self/status.
 long statusKb(const char* field) {
@@ -186,6 +308,9 @@ public:
         ratio("load / xmlReadMemory+xmlFreeDoc", "BM_SdoLoad", "BM_Libxml2Parse");
         ratio("save / xmlDocDumpMemory", "BM_SdoSave", "BM_Libxml2Dump");
         ratio("load / parse with the load's options", "BM_SdoLoad", "BM_Libxml2ParseLoadOptions");
+        for (int shape = 0; shape < kShapeCount; ++shape) {
+            shapeRatios(shape);
+        }
     }
 
 private:
@@ -194,6 +319,29 @@ private:
             std::printf("ratio %-38s %.2fx\n", label, times_[measured] / times_[baseline]);
         }
     }
+    // For one shape: load and save of the large document against libxml2's, and how each
+    // grows from the small document to the large one, four times its size (1.00x: linear).
+    void shapeRatios(int shape) {
+        auto name = [shape](const char* benchmark, int n) {
+            return std::string(benchmark) + "/" + std::to_string(shape) + "/" + std::to_string(n);
+        };
+        const std::string label = kShapeNames[shape];
+        ratio((label + ": load / parse").c_str(), name("BM_ShapeLoad", kLarge).c_str(),
+              name("BM_ShapeParse", kLarge).c_str());
+        ratio((label + ": save / dump").c_str(), name("BM_ShapeSave", kLarge).c_str(),
+              name("BM_ShapeDump", kLarge).c_str());
+        for (const char* measured : {"BM_ShapeLoad", "BM_ShapeSave"}) {
+            const std::string small = name(measured, kSmall);
+            const std::string large = name(measured, kLarge);
+            if (times_.count(small) && times_.count(large) && times_[small] > 0) {
+                std::printf("ratio %-38s %.2fx\n",
+                            (label + (measured[8] == 'L' ? ": load" : ": save") + " growth 4n/n/4")
+                                .c_str(),
+                            times_[large] / times_[small] * kSmall / kLarge);
+            }
+        }
+    }
+
     std::map<std::string, double> times_;
 };
 

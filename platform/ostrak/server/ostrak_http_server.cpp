@@ -15,32 +15,35 @@
 namespace {
 
 void printUsage(const char* program, FILE* out) {
-    std::fprintf(out,
-                 "Usage: %s [options]\n"
-                 "  -r REPOSITORY  engine repository (default: $OSTRAKC_HOME)\n"
-                 "  -p PORT        port to listen on (default: 9090)\n"
-                 "  -b ADDRESS     numeric address to bind (default: 127.0.0.1)\n"
-                 "  -f LOGFILE     log file (default: standard error)\n"
-                 "  -l LEVEL       log level 0 critical .. 5 trace (default: 3 info)\n"
-                 "  -t THREADS     requests handled at once (default: number of cores)\n"
-                 "  -m BYTES       largest request body accepted (default: 16777216)\n"
-                 "  -M BYTES       memory for all request bodies held at once; beyond it\n"
-                 "                 requests get 503 (default: 268435456)\n"
-                 "  -i SECONDS     idle time after which a connection is closed, and time a\n"
-                 "                 kept-alive connection has for its next request (default: 30)\n"
-                 "  -H SECONDS     time a new connection has to send its request header\n"
-                 "                 (default: 10)\n"
-                 "  -R BYTES       slowest request body accepted, in bytes per second after\n"
-                 "                 the time of -H (default: 1024)\n"
-                 "  -c COUNT       connections served at once; beyond it, the connection\n"
-                 "                 idle longest is closed, or the new one gets 503 (default: 1024)\n"
-                 "  -A COUNT       attributes of one XML element (default: 256)\n"
-                 "  -N COUNT       namespace declarations of one XML element (default: 64)\n"
-                 "  -L BYTES       longest XML name (default: 1024)\n"
-                 "  -T BYTES       longest XML text node or attribute value (default: 8388608)\n"
-                 "                 (0 lifts any of the four XML limits)\n"
-                 "  -h             this help\n",
-                 program);
+    std::fprintf(
+        out,
+        "Usage: %s [options]\n"
+        "  -r REPOSITORY  engine repository (default: $OSTRAKC_HOME)\n"
+        "  -p PORT        port to listen on (default: 9090)\n"
+        "  -b ADDRESS     numeric address to bind (default: 127.0.0.1)\n"
+        "  -f LOGFILE     log file (default: standard error)\n"
+        "  -l LEVEL       log level 0 critical .. 5 trace (default: 3 info)\n"
+        "  -t THREADS     requests handled at once (default: number of cores)\n"
+        "  -m BYTES       largest request body accepted (default: 16777216)\n"
+        "  -M BYTES       memory for all request bodies held at once; beyond it\n"
+        "                 requests get 503 (default: 268435456)\n"
+        "  -i SECONDS     idle time after which a connection is closed, and time a\n"
+        "                 kept-alive connection has for its next request (default: 30)\n"
+        "  -H SECONDS     time a new connection has to send its request header\n"
+        "                 (default: 10)\n"
+        "  -R BYTES       slowest request body accepted, in bytes per second after\n"
+        "                 the time of -H (default: 1024)\n"
+        "  -c COUNT       connections served at once; beyond it, the connection\n"
+        "                 idle longest is closed, or the new one gets 503 (default: 1024)\n"
+        "  -A COUNT       attributes of one XML element (default: 256)\n"
+        "  -N COUNT       namespace declarations of one XML element (default: 64)\n"
+        "  -S COUNT       namespace declarations in scope of one XML element\n"
+        "                 (default: 256)\n"
+        "  -L BYTES       longest XML name (default: 1024)\n"
+        "  -T BYTES       longest XML text node or attribute value (default: 8388608)\n"
+        "                 (0 lifts any of the five XML limits)\n"
+        "  -h             this help\n",
+        program);
 }
 
 // Reads a whole decimal number within [low, high].
@@ -75,7 +78,8 @@ int readArguments(int argc, char** argv, Settings& settings) {
             return 0;
         }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (flag.size() != 2 || flag[0] != '-' || std::strchr("rpbfltmicMHRANLT", flag[1]) == nullptr) {
+        if (flag.size() != 2 || flag[0] != '-' ||
+            std::strchr("rpbfltmicMHRANSLT", flag[1]) == nullptr) {
             std::fprintf(stderr, "%s: unknown option %s\n", argv[0], flag.c_str());
             printUsage(argv[0], stderr);
             return 2;
@@ -140,6 +144,10 @@ int readArguments(int argc, char** argv, Settings& settings) {
         case 'N':
             ok = readNumber(value, 0, 1ull << 32, number);
             settings.options.xml_limits.max_namespace_declarations = static_cast<size_t>(number);
+            break;
+        case 'S':
+            ok = readNumber(value, 0, 1ull << 32, number);
+            settings.options.xml_limits.max_namespaces_in_scope = static_cast<size_t>(number);
             break;
         case 'L':
             ok = readNumber(value, 0, 1ull << 32, number);
@@ -213,7 +221,8 @@ int main(int argc, char** argv) {
         host = "[" + host + "]";
     }
     std::printf("ostrak_http_server: serving %s on http://%s:%u/ostrak/services/\n",
-                settings.repository.c_str(), host.c_str(), ostrak_http_server_get_port(env, server));
+                settings.repository.c_str(), host.c_str(),
+                ostrak_http_server_get_port(env, server));
     std::fflush(stdout);
 
     int received = 0;

@@ -262,6 +262,8 @@ TEST_F(DataObjectTest, PathsReachChildrenAndListElements) {
     EXPECT_STREQ(d->getCString("children[name=second]/name"), "second");
     EXPECT_STREQ(c->getCString("../children[3]/name"), "third");
     EXPECT_STREQ(c->getCString("/child/@name"), "single");
+    EXPECT_STREQ(d->getCString("child[name=single]/name"), "single");
+    EXPECT_FALSE(d->getDataObject("child[name=other]"));
     d->setInteger("children[2]/n", 5);
     EXPECT_EQ(d->getList("children").getDataObject(1)->getInteger("n"), 5);
     d->setDataObject("children.0", factory->create(kUri, "Child"));

@@ -1,5 +1,7 @@
 // What a load and a save keep: documents compared element by element with their saved text.
 #include "commonj/sdo/SDO.h"
+#include "commonj/sdo/xml/LibXml.h"
+#include "commonj/sdo/xml/XMLTreeComparison.h"
 #include "test_xml_support.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,55 @@ TEST(XmlFidelity, GeneratedPrefixesNeverCaptureADocumentsOwn) {
     EXPECT_EQ("", roundTripChanges(xml, text));
 }
 
+TEST(XmlFidelity, ManyOpenNamesInManyNamespacesKeepTheirIdentity) {
+    // More names and prefixes than a small object searches one by one: the same local name in
+    // a dozen namespaces, as an element and as an attribute, each namespace coming back after
+    // the others, and as many prefixes used only inside text.
+    const int namespaces = 12;
+    std::string text = "<r:root xmlns:r='urn:r'";
+    for (int n = 0; n < namespaces; ++n) {
+        const std::string k = std::to_string(n);
+        text += " xmlns:n" + k + "='urn:n" + k + "' xmlns:q" + k + "='urn:q" + k + "'";
+    }
+    text += ">";
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < namespaces; ++n) {
+            const std::string p = "n" + std::to_string(n);
+            text += "<" + p + ":x " + p + ":a='" + p + "' a='" + std::to_string(round) + "'>" +
+                    "q" + std::to_string(n) + ":v" + std::to_string(round) + "</" + p + ":x>";
+        }
+        text += "<r:x a='" + std::to_string(round) + "'/>";
+    }
+    text += "</r:root>";
+    XMLHelperPtr xml = helperFor({});
+    std::string saved;
+    EXPECT_EQ("", roundTripChanges(xml, text, &saved)) << saved;
+
+    DataObjectPtr root = xml->load(text)->getRootDataObject();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(0u, xml->getErrorCount());
+    // One list per namespace, each holding both rounds.
+    PropertyList properties = root->getInstanceProperties();
+    ASSERT_EQ(static_cast<unsigned>(namespaces + 1), properties.size());
+    for (const Property& property : properties) {
+        const PropertyXMLInfo& info = property.getXMLInfo();
+        EXPECT_EQ("x", info.xmlName(property.getNameString())) << property.getNameString();
+        DataObjectList& list = root->getList(property);
+        ASSERT_EQ(2u, list.size()) << info.namespaceURI;
+        // The unqualified attribute a, whatever name it got beside a qualified one.
+        DataObjectPtr second = list.getDataObject(1);
+        std::string round;
+        for (const Property& attribute : second->getInstanceProperties()) {
+            if (attribute.getXMLInfo().kind == PropertyXMLInfo::Attribute &&
+                attribute.getXMLInfo().namespaceURI.empty()) {
+                round = second->getString(attribute);
+            }
+        }
+        EXPECT_EQ("1", round) << info.namespaceURI;
+    }
+    EXPECT_EQ("urn:n11", root->getInstanceProperty("x_12").getXMLInfo().namespaceURI);
+}
+
 TEST(XmlFidelity, WhatCannotBeKeptIsReported) {
     XMLHelperPtr xml = helperFor({"fidelity/fidelity.xsd"});
     struct Case {
@@ -187,6 +238,48 @@ TEST(XmlFidelity, WhatCannotBeKeptIsReported) {
             errors += xml->getErrorMessage(i);
         }
         EXPECT_NE(std::string::npos, errors.find(c.error)) << c.name << ": " << errors;
+    }
+}
+
+TEST(XmlFidelity, ComparisonSeesWhatAValueMeansNotHowItIsWritten) {
+    auto changes = [](const std::string& original, const std::string& saved) {
+        xml::ParseResult a = xml::parseXml(original.data(), original.size(), std::string());
+        xml::ParseResult b = xml::parseXml(saved.data(), saved.size(), std::string());
+        std::string lines;
+        for (const std::string& line : xml::compareElements(xmlDocGetRootElement(a.doc.get()),
+                                                            xmlDocGetRootElement(b.doc.get()))) {
+            lines += line + "\n";
+        }
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        const char* original;
+        const char* saved;
+        const char* change; // empty: none
+    };
+    const Case cases[] = {
+        {"other prefixes, same names", "<a:r xmlns:a='urn:a' a:t='a:x'>a:y</a:r>",
+         "<b:r xmlns:b='urn:a' b:t='b:x'>b:y</b:r>", ""},
+        {"unprefixed name read in the default namespace", "<r xmlns='urn:a' t='x'/>",
+         "<b:r xmlns:b='urn:a' t='b:x'/>", ""},
+        {"text that names no namespace", "<r>http://example.org 12:30</r>",
+         "<r>http://example.org 12:30</r>", ""},
+        {"prefix in text left unbound", "<r xmlns:q='urn:q'>q:v</r>", "<r>q:v</r>",
+         "/r[1]/text(): \"q:v\" named {urn:q}v, now its prefix is not bound"},
+        {"prefix in an attribute bound elsewhere", "<r xmlns:q='urn:q' t='q:v'/>",
+         "<r xmlns:q='urn:other' t='q:v'/>",
+         "/r[1]: attribute t \"q:v\" named {urn:q}v, now {urn:other}v"},
+        {"element in another namespace", "<r xmlns:q='urn:q'><q:e/></r>",
+         "<r xmlns:q='urn:other'><q:e/></r>", "{urn:q}e"},
+    };
+    for (const Case& c : cases) {
+        const std::string found = changes(c.original, c.saved);
+        if (*c.change == '\0') {
+            EXPECT_EQ("", found) << c.name;
+        } else {
+            EXPECT_NE(std::string::npos, found.find(c.change)) << c.name << ": " << found;
+        }
     }
 }
 

@@ -189,6 +189,9 @@ TEST(XmlTreeMapping, ConvertsAnElementInsideALargerTree) {
     EXPECT_EQ(nullptr, mapping.toElement(DataObjectPtr(), "u", "n", out.get()));
 }
 
+// The text sink escapes by libxml2's serialiser's rules (the rules the SOAP engine's own escaping
+// follows): the tree written by libxml2 and the text must be the same, special characters
+// included.
 TEST(XmlTreeMapping, TextOutputMatchesTheSerialisedTree) {
     XSDHelperPtr xsd = HelperProvider::getXSDHelper();
     xsd->defineFile(dataPath("mixed.xsd"));
@@ -202,8 +205,8 @@ TEST(XmlTreeMapping, TextOutputMatchesTheSerialisedTree) {
     };
     const Case cases[] = {
         {"urn:test:orders", "order",
-         "<o:order xmlns:o='urn:test:orders' id='1' createdBy='a&quot;b&lt;&#10;c'>"
-         "<o:customer>x &amp; y &lt; z &gt; \"q\"</o:customer><o:line><o:sku>s</o:sku>"
+         "<o:order xmlns:o='urn:test:orders' id='1' createdBy='a&quot;b&lt;&#10;c&#9;d&#13;e'>"
+         "<o:customer>x &amp; y &lt; z &gt; \"q\"&#13;&#9;'</o:customer><o:line><o:sku>s</o:sku>"
          "<o:quantity>1</o:quantity><o:price>2</o:price><o:detail><o:text/></o:detail></o:line>"
          "</o:order>"},
         {"urn:test:config", "config",

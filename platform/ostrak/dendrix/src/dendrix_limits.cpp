@@ -3,6 +3,7 @@
 #include "dendrix_limits.h"
 
 #include <cstring>
+#include <vector>
 
 namespace dendrix {
 namespace {
@@ -66,6 +67,7 @@ public:
             } else if (i + 1 < units_ && at(i + 1) == '/') {
                 text = 0;
                 i = endTag(i + 2);
+                closeElement();
             } else {
                 text = 0;
                 in_document = true;
@@ -187,10 +189,12 @@ private:
             }
             unsigned c = at(spaced);
             if (c == '>') {
+                openElement(declarations, false);
                 return spaced + 1;
             }
             if (c == '/') {
                 if (spaced + 1 < units_ && at(spaced + 1) == '>') {
+                    openElement(declarations, true);
                     return spaced + 2;
                 }
                 stop(StructureCheck::Malformed, spaced);
@@ -206,8 +210,9 @@ private:
                 break;
             }
             if (isNamespaceDeclaration(start, i)) {
+                ++declarations;
                 if (limits_.max_namespace_declarations != 0 &&
-                    ++declarations > limits_.max_namespace_declarations) {
+                    declarations > limits_.max_namespace_declarations) {
                     exceeded("an element declares more than " +
                              std::to_string(limits_.max_namespace_declarations) + " namespaces");
                     break;
@@ -246,10 +251,49 @@ private:
         return i;
     }
 
+    // The declarations in scope bound what a look-up of a prefix costs (a copy of a node looks
+    // up every QName-looking text), so that no step of a request grows faster than its size.
+    // Only elements that declare namespaces are remembered, with their depth.
+    void openElement(std::size_t declarations, bool empty) {
+        if (limits_.max_namespaces_in_scope != 0 &&
+            in_scope_ + declarations > limits_.max_namespaces_in_scope) {
+            exceeded("an element has more than " + std::to_string(limits_.max_namespaces_in_scope) +
+                     " namespace declarations in scope");
+            return;
+        }
+        if (empty) {
+            return;
+        }
+        ++depth_;
+        if (declarations != 0) {
+            declaring_.push_back({depth_, declarations});
+            in_scope_ += declarations;
+        }
+    }
+
+    void closeElement() {
+        if (depth_ == 0) {
+            return; // not well-formed; the parser says where
+        }
+        if (!declaring_.empty() && declaring_.back().depth == depth_) {
+            in_scope_ -= declaring_.back().declarations;
+            declaring_.pop_back();
+        }
+        --depth_;
+    }
+
+    struct Declaring {
+        std::size_t depth;
+        std::size_t declarations;
+    };
+
     const unsigned char* text_;
     std::size_t units_;
     const dendrix_parser_limits_t& limits_;
     StructureResult result_;
+    std::size_t depth_ = 0;
+    std::size_t in_scope_ = 0;
+    std::vector<Declaring> declaring_;
 };
 
 template <typename Unit>

@@ -111,6 +111,7 @@ void dendrix_parser_limits_init(dendrix_parser_limits_t* limits) {
     }
     limits->max_attributes = 256;
     limits->max_namespace_declarations = 64;
+    limits->max_namespaces_in_scope = 256;
     limits->max_name_bytes = 1024;
     limits->max_text_bytes = 8u * 1024 * 1024;
 }

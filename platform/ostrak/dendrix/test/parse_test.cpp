@@ -152,6 +152,7 @@ TEST_F(Parsing, RefusesDocumentsBeyondItsStructuralLimits) {
     dendrix_parser_limits_init(&limits);
     limits.max_attributes = 3;
     limits.max_namespace_declarations = 2;
+    limits.max_namespaces_in_scope = 3;
     limits.max_name_bytes = 8;
     limits.max_text_bytes = 10;
     struct Case {
@@ -163,6 +164,15 @@ TEST_F(Parsing, RefusesDocumentsBeyondItsStructuralLimits) {
         // Namespace declarations are counted apart from attributes.
         {"<a xmlns='urn:a' xmlns:p='urn:p' x='1' y='2' p:z='3'/>", 0},
         {"<a xmlns='urn:a' xmlns:p='urn:p' xmlns:q='urn:q'/>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        // Declarations in scope: those of the element and its ancestors, not its siblings'.
+        {"<a xmlns:p='urn:p' xmlns:q='urn:q'><b xmlns:r='urn:r'/><b xmlns:r='urn:r'/>"
+         "<c xmlns:s='urn:s'></c><d xmlns:t='urn:t'/></a>",
+         0},
+        {"<a xmlns:p='urn:p' xmlns:q='urn:q'><b><c xmlns:r='urn:r'><d xmlns:s='urn:s'/></c>"
+         "</b></a>",
+         OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
+        {"<a xmlns:p='urn:p' xmlns:q='urn:q'><b/><c xmlns:r='urn:r' xmlns:s='urn:s'/></a>",
+         OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
         {"<abcdefgh/>", 0},
         {"<abcdefghi/>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
         {"<a><b></abcdefghi></a>", OSTRAK_ERROR_XML_LIMIT_EXCEEDED},
@@ -188,9 +198,8 @@ TEST_F(Parsing, RefusesDocumentsBeyondItsStructuralLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
         ostrak_env_clear_error(env);
-        dendrix_node_t* root =
-            dendrix_parser_parse_buffer_with_limits(env, c.document.data(), c.document.size(),
-                                                    &limits);
+        dendrix_node_t* root = dendrix_parser_parse_buffer_with_limits(env, c.document.data(),
+                                                                       c.document.size(), &limits);
         EXPECT_EQ(root != nullptr, c.error == 0) << lastMessage();
         EXPECT_EQ(lastError(), c.error) << lastMessage();
         dendrix_node_free_tree(env, root);
@@ -198,8 +207,8 @@ TEST_F(Parsing, RefusesDocumentsBeyondItsStructuralLimits) {
     ostrak_env_clear_error(env);
     limits = dendrix_parser_limits_t{}; // all lifted
     std::string wide = manyAttributes(1000);
-    dendrix_node_t* root = dendrix_parser_parse_buffer_with_limits(env, wide.data(), wide.size(),
-                                                                   &limits);
+    dendrix_node_t* root =
+        dendrix_parser_parse_buffer_with_limits(env, wide.data(), wide.size(), &limits);
     EXPECT_NE(root, nullptr) << lastMessage();
     dendrix_node_free_tree(env, root);
     wide = manyAttributes(257); // the defaults

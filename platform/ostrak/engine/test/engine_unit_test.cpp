@@ -84,8 +84,10 @@ TEST(EngineSoap, FaultsReadBackWithTheirCodeAndEscapedReason) {
 }
 
 TEST(EngineRepository, SkipsBrokenDescriptorsAndKeepsTheRest) {
-    std::string root = ::testing::TempDir() + "ostrak_repository_test";
-    std::system(("rm -rf " + root).c_str());
+    // A directory of its own: other builds on the machine run this test too.
+    std::string pattern = ::testing::TempDir() + "ostrak_repository_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string root = pattern;
     auto write = [&](const std::string& path, const std::string& text) {
         std::system(("mkdir -p " + root + "/" + path.substr(0, path.rfind('/'))).c_str());
         std::ofstream(root + "/" + path) << text;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -36,10 +37,8 @@ class Server {
 public:
     explicit Server(const std::function<void(ostrak_http_server_options_t&)>& adjust = {},
                     unsigned threads = 4)
-        : log_(std::string(OSTRAK_TEST_LOG) + "." +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name()),
-          env_((std::remove(log_.c_str()),
-                ostrak_env_create_all(log_.c_str(), OSTRAK_LOG_LEVEL_DEBUG))) {
+        : log_(logPath()), env_((std::remove(log_.c_str()),
+                                 ostrak_env_create_all(log_.c_str(), OSTRAK_LOG_LEVEL_DEBUG))) {
         ostrak_http_server_options_t options;
         ostrak_http_server_options_init(&options);
         options.port = 0;
@@ -71,6 +70,13 @@ public:
     }
 
 private:
+    // A log file named after the test.
+    static std::string logPath() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return std::string(OSTRAK_TEST_LOG) + "." + name;
+    }
+
     std::string log_;
     ostrak_env_t* env_;
     ostrak_http_server_t* server_ = nullptr;
@@ -106,9 +112,9 @@ public:
     bool read(std::string& into, int timeout_ms) {
         auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
         while (fd_ >= 0) {
-            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            until - Clock::now())
-                                            .count());
+            int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now())
+                    .count());
             pollfd polled{fd_, POLLIN, 0};
             if (left <= 0 || poll(&polled, 1, left) <= 0) {
                 return true;
@@ -184,8 +190,24 @@ TEST(HostileClients, DocumentsBeyondTheStructuralLimitsAreRefusedBeforeParsing) 
         {"100,000 attributes", "<e:text" + attributes(100000) + ">x</e:text>", 500,
          "more than 256 attributes"},
         {"at the attribute limit", "<e:text" + attributes(256) + ">x</e:text>", 200, "x"},
-        {"namespace declarations",
-         "<e:text" + attributes(65, "xmlns:p") + ">x</e:text>", 500, "more than 64 namespaces"},
+        {"namespace declarations", "<e:text" + attributes(65, "xmlns:p") + ">x</e:text>", 500,
+         "more than 64 namespaces"},
+        // Each copy of a QName-looking text looks its prefix up through every declaration
+        // in scope: 5 x 60 of them, nested.
+        {"namespace declarations in scope",
+         [] {
+             std::string nested;
+             for (int level = 0; level < 5; ++level) {
+                 nested += "<e:w" +
+                           attributes(60, ("xmlns:p" + std::to_string(level) + "_").c_str()) + ">";
+             }
+             nested += "<e:text>p0_0:x</e:text>";
+             for (int level = 0; level < 5; ++level) {
+                 nested += "</e:w>";
+             }
+             return nested;
+         }(),
+         500, "more than 256 namespace declarations in scope"},
         {"a long element name", "<e:" + std::string(1100, 'n') + "/>", 500,
          "a name of an element is longer than 1024 bytes"},
         {"a long text", "<e:text>" + std::string(4097, 't') + "</e:text>", 500,
@@ -195,8 +217,8 @@ TEST(HostileClients, DocumentsBeyondTheStructuralLimitsAreRefusedBeforeParsing) 
          "<e:text>" + std::string(2000, 't') + "<![CDATA[" + std::string(2000, 'c') + "]]>" +
              std::string(200, 't') + "</e:text>",
          500, "a text node is longer"},
-        {"a long attribute value", "<e:text a=\"" + std::string(5000, 'v') + "\">x</e:text>",
-         500, "an attribute value is longer"},
+        {"a long attribute value", "<e:text a=\"" + std::string(5000, 'v') + "\">x</e:text>", 500,
+         "an attribute value is longer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,20 +267,26 @@ TEST(HostileClients, ASlowRequestHoldsUpNoOtherConnection) {
     EXPECT_FALSE(slow_done.load());
 }
 
-TEST(HostileClients, ConnectionsTooSlowToSendTheirRequestAreClosed) {
-    Server server([](ostrak_http_server_options_t& options) {
-        options.header_timeout_seconds = 1;
-        options.idle_timeout_seconds = 2;
-        options.min_body_rate = 1024;
-    });
+// One worker polls every connection on one thread; several give each connection its own.
+class SlowClients : public ::testing::TestWithParam<unsigned> {};
+INSTANTIATE_TEST_SUITE_P(Workers, SlowClients, ::testing::Values(1u, 4u));
+
+TEST_P(SlowClients, ConnectionsTooSlowToSendTheirRequestAreClosed) {
+    Server server(
+        [](ostrak_http_server_options_t& options) {
+            options.header_timeout_seconds = 1;
+            options.idle_timeout_seconds = 2;
+            options.min_body_rate = 1024;
+        },
+        GetParam());
     ASSERT_NE(server.port(), 0u);
     const std::string head = "POST " + kEchoPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     const std::string fast_body = echoEnvelope(std::string(6000, 'b'));
     struct Case {
         const char* what;
-        std::string opening;      // sent at once
-        std::string trickled;     // then one byte every 100 ms
-        bool closed;              // whether the server must close it within 5 s
+        std::string opening;  // sent at once
+        std::string trickled; // then one byte every 100 ms
+        bool closed;          // whether the server must close it within 5 s
         int trickle_bytes_per_tick;
     } cases[] = {
         // Each byte would reset an idle timeout; the header must still be in after 1 s.
@@ -336,8 +364,8 @@ TEST(HostileClients, ConnectionsBeyondTheLimitGet503AndSlowOnesMakeRoomForValidC
             });
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        RawReply refused = rawExchange(server.port(), httpRequest("POST", kEchoPath, kSoap11Type,
-                                                                  echoEnvelope("refused")));
+        RawReply refused = rawExchange(
+            server.port(), httpRequest("POST", kEchoPath, kSoap11Type, echoEnvelope("refused")));
         EXPECT_EQ(refused.status, 503);
         EXPECT_NE(refused.head.find("Retry-After"), std::string::npos);
         for (auto& each : busy) {
@@ -363,8 +391,8 @@ TEST(HostileClients, ConnectionsBeyondTheLimitGet503AndSlowOnesMakeRoomForValidC
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     int served = 0;
     for (int probe = 0; probe < 10; ++probe) {
-        RawReply reply = rawExchange(server.port(), httpRequest("POST", kEchoPath, kSoap11Type,
-                                                                echoEnvelope("probe")));
+        RawReply reply = rawExchange(
+            server.port(), httpRequest("POST", kEchoPath, kSoap11Type, echoEnvelope("probe")));
         served += reply.status == 200 ? 1 : 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -385,12 +413,11 @@ TEST(HostileClients, BodiesHeldAtOnceAreBoundedInTotal) {
         options.max_buffered_bytes = 1024 * 1024;
     });
     ASSERT_NE(server.port(), 0u);
-    const std::string head = "POST " + kEchoPath +
-                             " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n";
+    const std::string head =
+        "POST " + kEchoPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n";
     const std::string body = echoEnvelope(std::string(400000, 'm'));
-    const std::string request =
-        head + "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
-        body;
+    const std::string request = head + "Content-Length: " + std::to_string(body.size()) +
+                                "\r\nConnection: close\r\n\r\n" + body;
     std::string chunked = head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
     for (std::size_t sent = 0; sent < body.size(); sent += 65536) {
         std::string piece = body.substr(sent, 65536);
@@ -422,8 +449,8 @@ TEST(HostileClients, RequestsFramedTwoWaysAreRefusedAndTheConnectionClosed) {
     Server server;
     ASSERT_NE(server.port(), 0u);
     const std::string body = echoEnvelope("framed");
-    const std::string head = "POST " + kEchoPath +
-                             " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n";
+    const std::string head =
+        "POST " + kEchoPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n";
     const std::string smuggled = "GET " + kEchoPath + "?wsdl HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     const std::string length = std::to_string(body.size());
     struct Case {
@@ -462,8 +489,7 @@ TEST(HostileClients, MalformedRequestLinesAndAddressesAreAnswered) {
         const char* says;
     } cases[] = {
         {"NUL in the path",
-         httpRequest("POST", kEchoPath + "%00/../../etc/passwd", kSoap11Type, body), 404,
-         "NUL"},
+         httpRequest("POST", kEchoPath + "%00/../../etc/passwd", kSoap11Type, body), 404, "NUL"},
         {"HTTP/1.1 without Host",
          "POST " + kEchoPath + " HTTP/1.1\r\nContent-Type: text/xml\r\nContent-Length: " +
              std::to_string(body.size()) + "\r\n\r\n" + body,

@@ -25,6 +25,8 @@ dendrix_node_t* dendrix_parser_parse_buffer(const ostrak_env_t* env, const char*
 typedef struct dendrix_parser_limits {
     size_t max_attributes;             /* attributes of one element; 256 */
     size_t max_namespace_declarations; /* namespace declarations of one element; 64 */
+    size_t max_namespaces_in_scope;    /* namespace declarations on an element and its
+                                          ancestors together; 256 */
     size_t max_name_bytes;             /* a name of an element or attribute, prefix
                                           included; 1024 */
     size_t max_text_bytes;             /* a text node (CDATA sections included) or an

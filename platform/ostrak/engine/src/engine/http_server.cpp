@@ -424,14 +424,18 @@ bool HttpServer::start(const std::string& address, unsigned port, unsigned worke
         return false;
     }
 
-    // Every connection has a thread of its own, so a slow request holds up no other
-    // connection; the worker semaphore bounds how many requests are handled at once. The
-    // gatekeeper thread accepts the connections itself, to refuse those beyond the limit
-    // with 503 and to close those that miss their deadlines. The library's own connection
-    // limit leaves room for connections the gatekeeper has shut down but that have not yet
-    // closed. The logger comes first so that errors about the other options reach it too.
-    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION |
-                     MHD_USE_POLL | MHD_USE_ITC | MHD_USE_ERROR_LOG | MHD_USE_NO_LISTEN_SOCKET;
+    // With several workers, every connection has a thread of its own, so a slow request
+    // holds up no other connection while a worker is free; the worker semaphore bounds how
+    // many requests are handled at once. With one worker, one thread polls every connection
+    // and handles their requests in turn, which spares a thread switch per request. Either
+    // way a gatekeeper thread accepts the connections itself, to refuse those beyond the
+    // limit with 503 and to close those that miss their deadlines; the library's own
+    // connection limit leaves room for connections the gatekeeper has shut down but that
+    // have not yet closed. The logger comes first so that errors about the other options
+    // reach it too.
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG |
+                     MHD_USE_NO_LISTEN_SOCKET |
+                     (workers > 1 ? MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL : MHD_USE_EPOLL);
     daemon_ = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &accessTrampoline, this, MHD_OPTION_EXTERNAL_LOGGER,
         &loggerTrampoline, this, MHD_OPTION_URI_LOG_CALLBACK, &requestLineTrampoline, this,

@@ -32,7 +32,8 @@ class ZeepCallsTheEchoService(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        assert cls.server.stop() == 0
+        status = cls.server.stop()
+        assert status == 0, cls.server.errors[-3000:]
 
     def port(self, name):
         return self.client.bind("EchoService", name)

@@ -177,14 +177,29 @@ void DataObjectImpl::propertyNotFound(std::string_view name) const {
 }
 
 void DataObjectImpl::OpenContent::append(const PropertyImpl* p) {
-    names.add(NameIndex::hash(p->name), static_cast<uint32_t>(properties.size()));
-    positions.emplace(p, properties.size());
     properties.push_back(p);
     slots.emplace_back();
+    if (properties.size() <= kIndexedFrom) {
+        return;
+    }
+    // Index every property once there are enough of them, then each new one.
+    for (size_t k = properties.size() == kIndexedFrom + 1 ? 0 : properties.size() - 1;
+         k < properties.size(); ++k) {
+        names.add(NameIndex::hash(properties[k]->name), static_cast<uint32_t>(k));
+        positions.emplace(properties[k], k);
+    }
 }
 
 const PropertyImpl* DataObjectImpl::findOpen(std::string_view name) const {
     if (!open) {
+        return nullptr;
+    }
+    if (open->properties.size() <= OpenContent::kIndexedFrom) {
+        for (const PropertyImpl* p : open->properties) {
+            if (NameIndex::same(p->name, name)) {
+                return p;
+            }
+        }
         return nullptr;
     }
     int64_t at = open->names.find(NameIndex::hash(name), [&](uint32_t i) {
@@ -235,33 +250,166 @@ Place DataObjectImpl::place(const Property& property, Mode mode) const {
     propertyNotFound(p.name);
 }
 
-Place DataObjectImpl::placeByPath(std::string_view path, Mode mode, const Scalar* forValue) const {
-    auto* cur = const_cast<DataObjectImpl*>(this);
-    std::string_view rest = path;
+namespace {
+
+// One step of a path: a property name with an optional position ("name[2]", "name.1") or
+// query ("name[key=value]").
+struct PathStep {
+    std::string_view name;
+    int64_t index = -1; // from 0; -1: none
+    bool query = false;
+    std::string_view queryName;
+    std::string_view queryValue;
+};
+
+// Splits a step into name, position and query. "name.1" is a position only where the object
+// has no property of that very name.
+PathStep parseStep(std::string_view path, std::string_view step, const DataObjectImpl& at) {
+    if (!step.empty() && step.front() == '@') {
+        step.remove_prefix(1);
+    }
+    if (step.empty()) {
+        pathNotFound(path, "empty step");
+    }
+    PathStep parsed;
+    parsed.name = step;
+    if (step.back() == ']') {
+        size_t open = step.find('[');
+        if (open == std::string_view::npos || open == 0) {
+            pathNotFound(path, "bad step " + std::string(step));
+        }
+        std::string_view inner = step.substr(open + 1, step.size() - open - 2);
+        parsed.name = step.substr(0, open);
+        if (allDigits(inner)) {
+            size_t n = digitsValue(inner);
+            if (n == 0) {
+                pathNotFound(path, "list positions in [] count from 1");
+            }
+            parsed.index = static_cast<int64_t>(n - 1);
+        } else {
+            size_t eq = inner.find('=');
+            if (eq == std::string_view::npos) {
+                pathNotFound(path, "bad step " + std::string(step));
+            }
+            parsed.query = true;
+            parsed.queryName = trimQuotes(inner.substr(0, eq));
+            parsed.queryValue = trimQuotes(inner.substr(eq + 1));
+        }
+    } else {
+        size_t dot = step.rfind('.');
+        if (dot != std::string_view::npos && dot > 0 && allDigits(step.substr(dot + 1)) &&
+            !at.findInstance(step)) {
+            parsed.name = step.substr(0, dot);
+            parsed.index = static_cast<int64_t>(digitsValue(step.substr(dot + 1)));
+        }
+    }
+    return parsed;
+}
+
+// True when element's single-valued property queryName reads as queryValue.
+bool matchesQuery(DataObjectImpl* element, const PathStep& step) {
+    if (!element) {
+        return false;
+    }
+    const PropertyImpl* qp = element->findInstance(step.queryName);
+    return qp && !qp->many && element->isSet(DataObjectImpl::Place{element, qp}) &&
+           element->getString(DataObjectImpl::Place{element, qp}) == step.queryValue;
+}
+
+// The position a query selects in property p of cur: the first element that matches (-1 for a
+// single value that matches), or -2 when none does.
+int64_t queriedIndex(const DataObjectImpl& cur, const PropertyImpl& p, const PathStep& step,
+                     std::string_view path) {
+    if (storageOf(p) != Kind::DataObject) {
+        pathNotFound(path, "property " + p.name + " does not hold data objects");
+    }
+    const Slot* s = cur.slotFor(p);
+    if (s && p.many && s->list) {
+        for (size_t i = 0; i < s->list->items.size(); ++i) {
+            if (matchesQuery(DataObjectImpl::of(s->list->items[i].object.get()), step)) {
+                return static_cast<int64_t>(i);
+            }
+        }
+    } else if (s && !p.many && matchesQuery(DataObjectImpl::of(s->value.object.get()), step)) {
+        return -1;
+    }
+    return -2;
+}
+
+// Where a path starts: the object itself, or for "/..." the root of its containment tree.
+DataObjectImpl* pathStart(DataObjectImpl* cur, std::string_view& rest) {
     if (!rest.empty() && rest.front() == '/') {
         while (cur->container) {
             cur = cur->container;
         }
         rest.remove_prefix(1);
     }
+    return cur;
+}
+
+// The place of the empty path: the object's value property, or its sequence's text.
+Place ownValue(DataObjectImpl* cur, std::string_view path) {
+    if (const PropertyImpl* vp = cur->valueProperty()) {
+        return Place{cur, vp};
+    }
+    if (cur->type->sequenced) {
+        return Place{cur, nullptr, -1, true};
+    }
+    pathNotFound(path, "type " + cur->type->qualifiedName() + " has no value of its own");
+}
+
+// The object that a step which is not the last one leads to, or null (Tolerant: the path
+// does not reach anything).
+DataObjectImpl* stepInto(DataObjectImpl* cur, const Place& found, int64_t index,
+                                std::string_view path, Mode mode) {
+    const PropertyImpl& p = *found.property;
+    if (storageOf(p) != Kind::DataObject) {
+        pathNotFound(path, "property " + p.name + " of type " + cur->type->qualifiedName() +
+                               " does not hold data objects");
+    }
+    if (p.many && index < 0) {
+        pathNotFound(path, "property " + p.name + " is many-valued: give an index");
+    }
+    const Slot* s = cur->slotAt(found);
+    DataObjectImpl* next = nullptr;
+    if (p.many) {
+        if (!s || !s->list || static_cast<size_t>(index) >= s->list->items.size()) {
+            if (mode == Mode::Tolerant) {
+                return nullptr;
+            }
+            throw SDOIndexOutOfRangeException(
+                "Index " + std::to_string(index) + " out of range for the list of property " +
+                p.name + " of type " + cur->type->qualifiedName() + " (size " +
+                std::to_string(s && s->list ? s->list->items.size() : 0) + ")");
+        }
+        next = DataObjectImpl::of(s->list->items[index].object.get());
+    } else if (s && s->value.isSet) {
+        next = DataObjectImpl::of(s->value.object.get());
+    }
+    if (!next && mode != Mode::Tolerant) {
+        pathNotFound(path, "property " + p.name + " of type " + cur->type->qualifiedName() +
+                               " is not set");
+    }
+    return next;
+}
+
+} // namespace
+
+Place DataObjectImpl::placeByPath(std::string_view path, Mode mode, const Scalar* forValue) const {
+    std::string_view rest = path;
+    DataObjectImpl* cur = pathStart(const_cast<DataObjectImpl*>(this), rest);
     if (rest.empty()) {
-        if (const PropertyImpl* vp = cur->valueProperty()) {
-            return Place{cur, vp};
-        }
-        if (cur->type->sequenced) {
-            return Place{cur, nullptr, -1, true};
-        }
-        pathNotFound(path, "type " + cur->type->qualifiedName() + " has no value of its own");
+        return ownValue(cur, path);
     }
     for (;;) {
         size_t slash = 0;
         while (slash < rest.size() && rest[slash] != '/') {
             ++slash;
         }
-        std::string_view step = rest.substr(0, slash);
+        std::string_view text = rest.substr(0, slash);
         bool last = slash == rest.size();
         rest = last ? std::string_view() : rest.substr(slash + 1);
-        if (step == "..") {
+        if (text == "..") {
             if (!cur->container) {
                 pathNotFound(path, "an object of type " + cur->type->qualifiedName() +
                                        " has no container");
@@ -272,137 +420,48 @@ Place DataObjectImpl::placeByPath(std::string_view path, Mode mode, const Scalar
             cur = cur->container;
             continue;
         }
-        if (!step.empty() && step.front() == '@') {
-            step.remove_prefix(1);
-        }
-        if (step.empty()) {
-            pathNotFound(path, "empty step");
-        }
-        std::string_view name = step;
-        int64_t index = -1;
-        std::string_view queryName, queryValue;
-        bool query = false;
-        if (step.back() == ']') {
-            size_t open = step.find('[');
-            if (open == std::string_view::npos || open == 0) {
-                pathNotFound(path, "bad step " + std::string(step));
-            }
-            std::string_view inner = step.substr(open + 1, step.size() - open - 2);
-            name = step.substr(0, open);
-            if (allDigits(inner)) {
-                size_t n = digitsValue(inner);
-                if (n == 0) {
-                    pathNotFound(path, "list positions in [] count from 1");
-                }
-                index = static_cast<int64_t>(n - 1);
-            } else {
-                size_t eq = inner.find('=');
-                if (eq == std::string_view::npos) {
-                    pathNotFound(path, "bad step " + std::string(step));
-                }
-                query = true;
-                queryName = trimQuotes(inner.substr(0, eq));
-                queryValue = trimQuotes(inner.substr(eq + 1));
-            }
-        } else {
-            size_t dot = step.rfind('.');
-            if (dot != std::string_view::npos && dot > 0 && allDigits(step.substr(dot + 1)) &&
-                !cur->findInstance(step)) {
-                name = step.substr(0, dot);
-                index = static_cast<int64_t>(digitsValue(step.substr(dot + 1)));
-            }
-        }
-        Place found = cur->lookup(name);
+        const PathStep step = parseStep(path, text, *cur);
+        Place found = cur->lookup(step.name);
         const PropertyImpl* p = found.property;
         if (!p) {
+            // An undeclared last step written on an open type becomes open content.
             bool openType = cur->type->isOpenType();
-            if (last && openType && mode == Mode::Write && index < 0 && !query) {
-                return Place{cur, forValue
-                                      ? &cur->openFor(name, *forValue, false)
-                                      : &cur->addOpen(name, cur->factoryImpl().openDataObjectType(),
-                                                      true, true, true)};
+            if (last && openType && mode == Mode::Write && step.index < 0 && !step.query) {
+                return Place{cur, forValue ? &cur->openFor(step.name, *forValue, false)
+                                           : &cur->addOpen(step.name,
+                                                           cur->factoryImpl().openDataObjectType(),
+                                                           true, true, true)};
             }
             if (openType && mode == Mode::Tolerant) {
                 return Place{};
             }
-            cur->propertyNotFound(name);
+            cur->propertyNotFound(step.name);
         }
-        if (!p->many && index > 0) {
+        if (!p->many && step.index > 0) {
             throw SDOIndexOutOfRangeException(
-                "Index " + std::to_string(index) + " out of range for single-valued property " +
-                p->name + " of type " + p->containingType->qualifiedName());
+                "Index " + std::to_string(step.index) +
+                " out of range for single-valued property " + p->name + " of type " +
+                p->containingType->qualifiedName());
         }
-        if (!p->many) {
-            index = -1;
-        }
-        if (query) {
-            if (storageOf(*p) != Kind::DataObject) {
-                pathNotFound(path, "property " + p->name + " does not hold data objects");
-            }
-            const Slot* s = cur->slotFor(*p);
-            index = -2;
-            if (s && p->many && s->list) {
-                for (size_t i = 0; i < s->list->items.size(); ++i) {
-                    auto* element = of(s->list->items[i].object.get());
-                    if (element) {
-                        const PropertyImpl* qp = element->findInstance(queryName);
-                        if (qp && !qp->many && element->isSet(Place{element, qp}) &&
-                            element->getString(Place{element, qp}) == queryValue) {
-                            index = static_cast<int64_t>(i);
-                            break;
-                        }
-                    }
-                }
-            } else if (s && !p->many && s->value.object) {
-                auto* element = of(s->value.object.get());
-                const PropertyImpl* qp = element->findInstance(queryName);
-                if (qp && !qp->many && element->isSet(Place{element, qp}) &&
-                    element->getString(Place{element, qp}) == queryValue) {
-                    index = -1;
-                }
-            }
+        int64_t index = p->many ? step.index : -1;
+        if (step.query) {
+            index = queriedIndex(*cur, *p, step, path);
             if (index == -2) {
                 if (mode == Mode::Tolerant) {
                     return Place{};
                 }
-                pathNotFound(path, "no element of " + p->name + " has " + std::string(queryName) +
-                                       "=" + std::string(queryValue));
+                pathNotFound(path, "no element of " + p->name + " has " +
+                                       std::string(step.queryName) + "=" +
+                                       std::string(step.queryValue));
             }
         }
         if (last) {
             return Place{cur, p, index, false, found.slot};
         }
-        if (storageOf(*p) != Kind::DataObject) {
-            pathNotFound(path, "property " + p->name + " of type " + cur->type->qualifiedName() +
-                                   " does not hold data objects");
+        cur = stepInto(cur, found, index, path, mode);
+        if (!cur) {
+            return Place{};
         }
-        if (p->many && index < 0) {
-            pathNotFound(path, "property " + p->name + " is many-valued: give an index");
-        }
-        const Slot* s = cur->slotAt(found);
-        DataObjectImpl* next = nullptr;
-        if (p->many) {
-            if (!s || !s->list || static_cast<size_t>(index) >= s->list->items.size()) {
-                if (mode == Mode::Tolerant) {
-                    return Place{};
-                }
-                throw SDOIndexOutOfRangeException(
-                    "Index " + std::to_string(index) + " out of range for the list of property " +
-                    p->name + " of type " + cur->type->qualifiedName() + " (size " +
-                    std::to_string(s && s->list ? s->list->items.size() : 0) + ")");
-            }
-            next = of(s->list->items[index].object.get());
-        } else if (s && s->value.isSet) {
-            next = of(s->value.object.get());
-        }
-        if (!next) {
-            if (mode == Mode::Tolerant) {
-                return Place{};
-            }
-            pathNotFound(path, "property " + p->name + " of type " + cur->type->qualifiedName() +
-                                   " is not set");
-        }
-        cur = next;
     }
 }
 

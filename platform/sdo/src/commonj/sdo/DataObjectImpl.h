@@ -258,23 +258,70 @@ public:
         std::vector<std::unique_ptr<PropertyImpl>> owned;
         /// Factories of foreign open-content properties and types, kept alive with them.
         std::vector<DataFactoryPtr> factories;
-        /// Positions in properties by name and by property, so that an object with many
-        /// open-content properties is not searched from the start for each one.
+        /// Positions in properties by name and by property, built once there are more than
+        /// kIndexedFrom of them, so that an object with many open-content properties is not
+        /// searched from the start for each one (and one with a few pays nothing for it).
+        static constexpr size_t kIndexedFrom = 8;
         NameIndex names;
         std::unordered_map<const PropertyImpl*, size_t> positions;
 
         void append(const PropertyImpl* p);
         /// The position of p in properties, or -1.
         int64_t positionOf(const PropertyImpl* p) const {
+            if (properties.size() <= kIndexedFrom) {
+                for (size_t k = 0; k < properties.size(); ++k) {
+                    if (properties[k] == p) {
+                        return static_cast<int64_t>(k);
+                    }
+                }
+                return -1;
+            }
             auto found = positions.find(p);
             return found == positions.end() ? -1 : static_cast<int64_t>(found->second);
         }
     };
     std::unique_ptr<OpenContent> open;
-    /// Namespace declarations (prefix, URI; an empty prefix for the default namespace) that
-    /// were in scope where the object was read from XML, written again where it is saved so
-    /// that prefixes inside its text and attribute values stay bound; null when none.
-    std::unique_ptr<std::vector<std::pair<std::string, std::string>>> xmlNamespaces;
+    /// What the XML mapping keeps of an object read from XML (null when nothing): the
+    /// namespace declarations that were in scope where it was read, written again where it is
+    /// saved so that prefixes inside its text and attribute values stay bound; and its
+    /// open-content properties by XML identity.
+    struct XmlNamespaces {
+        /// (prefix, URI) in document order; an empty prefix for the default namespace.
+        std::vector<std::pair<std::string, std::string>> declarations;
+        /// prefix -> its position in declarations, once there are more than a few.
+        std::unordered_map<std::string, size_t> byPrefix;
+
+        /// Adds a declaration unless the prefix has one; false when it has another URI.
+        bool add(const std::string& prefix, const std::string& uri) {
+            constexpr size_t kIndexedFrom = 8;
+            if (declarations.size() < kIndexedFrom) {
+                for (const auto& declaration : declarations) {
+                    if (declaration.first == prefix) {
+                        return declaration.second == uri;
+                    }
+                }
+                declarations.emplace_back(prefix, uri);
+                return true;
+            }
+            if (byPrefix.empty()) {
+                for (size_t k = 0; k < declarations.size(); ++k) {
+                    byPrefix.emplace(declarations[k].first, k);
+                }
+            }
+            auto found = byPrefix.emplace(prefix, declarations.size());
+            if (found.second) {
+                declarations.emplace_back(prefix, uri);
+                return true;
+            }
+            return declarations[found.first->second].second == uri;
+        }
+
+        /// Open-content properties by kind, namespace and local name (see xmlKey), and how
+        /// many of each local name there are (for the name of the next one).
+        std::unordered_map<std::string, const Property*> openByXmlName;
+        std::unordered_map<std::string, int> openNamesInUse;
+    };
+    std::unique_ptr<XmlNamespaces> xmlNamespaces;
     std::unique_ptr<SequenceImpl> sequence;
     mutable std::string scratch;
 };

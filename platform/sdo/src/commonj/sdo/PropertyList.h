@@ -2,8 +2,8 @@
 #ifndef COMMONJ_SDO_PROPERTYLIST_H
 #define COMMONJ_SDO_PROPERTYLIST_H
 
-#include <cstddef>
-#include <iterator>
+#include "commonj/sdo/PointerListIterator.h"
+
 #include <utility>
 #include <vector>
 
@@ -16,27 +16,7 @@ class Property;
 /// lives); a list of instance properties holds its own copy.
 class PropertyList {
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = Property;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const Property*;
-        using reference = const Property&;
-
-        explicit const_iterator(const Property* const* at) : at_(at) {}
-        reference operator*() const { return **at_; }
-        pointer operator->() const { return *at_; }
-        const_iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        bool operator==(const const_iterator& o) const { return at_ == o.at_; }
-        bool operator!=(const const_iterator& o) const { return at_ != o.at_; }
-
-    private:
-        const Property* const* at_;
-    };
+    using const_iterator = PointerListIterator<Property>;
 
     PropertyList() = default;
     /// Views a list owned elsewhere.

@@ -2,8 +2,8 @@
 #ifndef COMMONJ_SDO_TYPELIST_H
 #define COMMONJ_SDO_TYPELIST_H
 
-#include <cstddef>
-#include <iterator>
+#include "commonj/sdo/PointerListIterator.h"
+
 #include <utility>
 #include <vector>
 
@@ -15,27 +15,7 @@ class Type;
 /// A value object holding its own copy of the list; the types belong to their factory.
 class TypeList {
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = Type;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const Type*;
-        using reference = const Type&;
-
-        explicit const_iterator(const Type* const* at) : at_(at) {}
-        reference operator*() const { return **at_; }
-        pointer operator->() const { return *at_; }
-        const_iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        bool operator==(const const_iterator& o) const { return at_ == o.at_; }
-        bool operator!=(const const_iterator& o) const { return at_ != o.at_; }
-
-    private:
-        const Type* const* at_;
-    };
+    using const_iterator = PointerListIterator<Type>;
 
     TypeList() = default;
     explicit TypeList(std::vector<const Type*> types) : types_(std::move(types)) {}

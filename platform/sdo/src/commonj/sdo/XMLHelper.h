@@ -37,7 +37,10 @@ namespace sdo {
 /// its text would be incomplete.
 ///
 /// Saving: elements and attributes are written as their properties came, in the order of the
-/// object's sequence where its type is sequenced (types whose content model repeats are);
+/// object's sequence where its type is sequenced (types whose content model repeats are); a
+/// property defined in code without XML information (DataFactory::addPropertyToType), which
+/// a load fills from an element or an attribute of its name, is written as an unqualified
+/// element;
 /// generated prefixes ("ns1"...) are declared once, on the root element, and the declarations
 /// an object was loaded with are written again on its element (a prefix a document binds
 /// itself is never taken for another namespace); xsi:type marks an object whose type differs

@@ -96,12 +96,14 @@ std::string asQName(const xmlNode* node, const std::string& text) {
 }
 
 // The same text, or the same qualified name written with another prefix (an unprefixed name
-// on one side is read in the default namespace there).
+// on one side is read in the default namespace there). A text that reads as a qualified name
+// in the original must name the same namespace in the saved tree, even when it is written the
+// same: a prefix left unbound or bound elsewhere changes what the value means.
 bool sameValue(const xmlNode* a, const std::string& va, const xmlNode* b, const std::string& vb) {
-    if (va == vb) {
+    std::string qa = asQName(a, va);
+    if (va == vb && qa.empty()) {
         return true;
     }
-    std::string qa = asQName(a, va);
     std::string qb = asQName(b, vb);
     auto unprefixed = [](const xmlNode* node, const std::string& text) {
         if (text.empty() || text.find_first_of(" \t\r\n:") != std::string::npos) {
@@ -121,6 +123,17 @@ bool sameValue(const xmlNode* a, const std::string& va, const xmlNode* b, const 
 std::string quoted(const std::string& text) {
     constexpr size_t kShown = 60;
     return "\"" + (text.size() > kShown ? text.substr(0, kShown) + "..." : text) + "\"";
+}
+
+// How a value changed: its new text, or where the text is the same, what it names now.
+std::string valueChange(const xmlNode* a, const std::string& va, const xmlNode* b,
+                        const std::string& vb) {
+    if (va != vb) {
+        return quoted(va) + " became " + quoted(vb);
+    }
+    const std::string now = asQName(b, vb);
+    return quoted(va) + " named " + asQName(a, va) + ", now " +
+           (now.empty() ? std::string("its prefix is not bound") : now);
 }
 
 class Comparison {
@@ -171,8 +184,8 @@ private:
                 report(path, "attribute " + entry.first + "=" + quoted(entry.second.second) +
                                  " lost");
             } else if (!sameValue(a, entry.second.second, b, found->second.second)) {
-                report(path, "attribute " + entry.first + " " + quoted(entry.second.second) +
-                                 " became " + quoted(found->second.second));
+                report(path, "attribute " + entry.first + " " +
+                                 valueChange(a, entry.second.second, b, found->second.second));
             }
         }
         for (const auto& entry : saved) {
@@ -237,7 +250,7 @@ private:
             } else if (original[i].element || saved[j].element) {
                 report(here, describe(original[i]) + " became " + describe(saved[j]));
             } else if (!sameValue(a, original[i].text, b, saved[j].text)) {
-                report(here, quoted(original[i].text) + " became " + quoted(saved[j].text));
+                report(here, valueChange(a, original[i].text, b, saved[j].text));
             }
             ++i;
             ++j;

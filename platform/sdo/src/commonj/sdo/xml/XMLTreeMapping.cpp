@@ -15,6 +15,7 @@
 #include "commonj/sdo/xml/XsdBuiltinTypes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -664,25 +665,77 @@ struct XMLTreeMapping::State {
         return loose;
     }
 
-    // The open-content property of an element or attribute already on the object: named
-    // after its local name, or that name with a number where another namespace (or kind)
-    // took it first. Null when there is none; freeName then receives the name to give it.
+    // The open-content property of an element or attribute on the object, found by its
+    // namespace and local name. Null when there is none; freeName then receives the name to
+    // give it: the local name, or (taken by another namespace or kind) the local name with
+    // "_2", "_3"... appended.
     static const Property* openProperty(DataObject& object, bool attribute, const char* uri,
                                         const std::string& local, std::string& freeName) {
-        std::string name = local;
-        for (int counter = 2;; ++counter) {
-            const Property* property = object.findInstanceProperty(name);
-            if (!property) {
-                freeName = name;
-                return nullptr;
-            }
-            const PropertyXMLInfo& info = property->getXMLInfo();
-            if ((info.kind == PropertyXMLInfo::Attribute) == attribute &&
-                info.namespaceURI == uri && info.xmlName(property->getNameString()) == local) {
-                return property;
-            }
-            name = local + "_" + std::to_string(counter);
+        const Property* named = object.findInstanceProperty(local);
+        if (!named) {
+            freeName = local;
+            return nullptr;
         }
+        if (sameXmlName(*named, attribute, uri, local)) {
+            return named;
+        }
+        // Named otherwise: recorded when the mapping defined it.
+        DataObjectImpl* o = DataObjectImpl::of(&object);
+        int counter = 1;
+        if (o->xmlNamespaces) {
+            auto found = o->xmlNamespaces->openByXmlName.find(xmlKey(attribute, uri, local));
+            if (found != o->xmlNamespaces->openByXmlName.end()) {
+                return found->second;
+            }
+            auto inUse = o->xmlNamespaces->openNamesInUse.find(local);
+            if (inUse != o->xmlNamespaces->openNamesInUse.end()) {
+                counter = inUse->second;
+            }
+        }
+        do {
+            freeName = local + "_" + std::to_string(++counter);
+            named = object.findInstanceProperty(freeName);
+            if (named && sameXmlName(*named, attribute, uri, local)) {
+                return named;
+            }
+        } while (named);
+        return nullptr;
+    }
+
+    static std::string xmlKey(bool attribute, const char* uri, const std::string& local) {
+        std::string key(attribute ? "a" : "e");
+        key += uri;
+        key += '\x1f';
+        key += local;
+        return key;
+    }
+
+    static bool sameXmlName(const Property& property, bool attribute, const char* uri,
+                            const std::string& local) {
+        const PropertyXMLInfo& info = property.getXMLInfo();
+        return (info.kind == PropertyXMLInfo::Attribute) == attribute &&
+               info.namespaceURI == uri && info.xmlName(property.getNameString()) == local;
+    }
+
+    // Defines an open-content property and records it for openProperty.
+    const Property& defineOpen(DataObject& object, const std::string& name, const Type& type,
+                               bool many, bool containment, const PropertyXMLInfo& info) {
+        const Property& property =
+            object.defineOpenProperty(name, type, many, containment, info);
+        const std::string& local = info.xmlName(name);
+        if (name != local) {
+            // "local_N": found again through its XML name; the next one is "local_N+1".
+            DataObjectImpl* o = DataObjectImpl::of(&object);
+            if (!o->xmlNamespaces) {
+                o->xmlNamespaces = std::make_unique<DataObjectImpl::XmlNamespaces>();
+            }
+            o->xmlNamespaces->openByXmlName.emplace(
+                xmlKey(info.kind == PropertyXMLInfo::Attribute, info.namespaceURI.c_str(), local),
+                &property);
+            o->xmlNamespaces->openNamesInUse[local] =
+                std::atoi(name.c_str() + local.size() + 1);
+        }
+        return property;
     }
 
     // ---------------------------------------------------------------- loading
@@ -733,7 +786,7 @@ struct XMLTreeMapping::State {
                 info.namespaceURI = kXsiNamespace;
                 info.localName = "type";
                 info.isQName = true;
-                property = &object.defineOpenProperty(name, *stringType, false, false, info);
+                property = &defineOpen(object, name, *stringType, false, false, info);
             }
             object.setString(*property, resolveQName(element, attributeText(attr)));
         } catch (const SDORuntimeException& e) {
@@ -753,40 +806,31 @@ struct XMLTreeMapping::State {
                 continue;
             }
             if (!o->xmlNamespaces) {
-                o->xmlNamespaces =
-                    std::make_unique<std::vector<std::pair<std::string, std::string>>>();
+                o->xmlNamespaces = std::make_unique<DataObjectImpl::XmlNamespaces>();
             }
-            bool kept = false;
-            for (const auto& declaration : *o->xmlNamespaces) {
-                if (declaration.first == prefix) {
-                    kept = true;
-                    if (declaration.second != toString(ns->href)) {
-                        error("Namespace declaration of prefix \"" + prefix + "\" on <" +
-                              nameOf(element) + "> not kept: its parent binds it otherwise");
-                    }
-                }
-            }
-            if (!kept) {
-                o->xmlNamespaces->emplace_back(prefix, toString(ns->href));
+            if (!o->xmlNamespaces->add(prefix, toString(ns->href))) {
+                error("Namespace declaration of prefix \"" + prefix + "\" on <" +
+                      nameOf(element) + "> not kept: its parent binds it otherwise");
             }
         }
     }
 
-    // The root keeps every declaration in scope, including those of the elements around it.
+    // The root keeps every declaration in scope, including those of the elements around it
+    // (the innermost of each prefix).
     void keepDeclarationsInScope(DataObject& object, const xmlNode* element) {
-        xmlNs** all = xmlGetNsList(element->doc, element);
-        if (!all) {
-            return;
-        }
         DataObjectImpl* o = DataObjectImpl::of(&object);
-        o->xmlNamespaces = std::make_unique<std::vector<std::pair<std::string, std::string>>>();
-        for (xmlNs** ns = all; *ns; ++ns) {
-            std::string prefix = toString((*ns)->prefix);
-            if (prefix != "xml") {
-                o->xmlNamespaces->emplace_back(prefix, toString((*ns)->href));
+        for (const xmlNode* at = element; at && at->type == XML_ELEMENT_NODE; at = at->parent) {
+            for (const xmlNs* ns = at->nsDef; ns; ns = ns->next) {
+                std::string prefix = toString(ns->prefix);
+                if (prefix == "xml") {
+                    continue;
+                }
+                if (!o->xmlNamespaces) {
+                    o->xmlNamespaces = std::make_unique<DataObjectImpl::XmlNamespaces>();
+                }
+                o->xmlNamespaces->add(prefix, toString(ns->href));
             }
         }
-        xmlFree(all);
     }
 
     // An attribute on an element whose value is text: nothing can hold it.
@@ -1012,9 +1056,9 @@ struct XMLTreeMapping::State {
                                                                   element, "type"))));
             }
             try {
-                property = &parent.defineOpenProperty(name, propertyType,
-                                                      global ? global->isMany() : true,
-                                                      !holdsText(propertyType), info);
+                property = &defineOpen(parent, name, propertyType,
+                                       global ? global->isMany() : true,
+                                       !holdsText(propertyType), info);
             } catch (const SDORuntimeException& e) {
                 error("Open content <" + local + "> skipped: " + e.getMessageText());
                 return;
@@ -1077,7 +1121,7 @@ struct XMLTreeMapping::State {
             info.namespaceURI = uri;
             info.localName = local;
             try {
-                property = &object.defineOpenProperty(name, propertyType, false, false, info);
+                property = &defineOpen(object, name, propertyType, false, false, info);
             } catch (const SDORuntimeException& e) {
                 error("Open attribute " + local + " skipped: " + e.getMessageText());
                 return;
@@ -1218,7 +1262,7 @@ struct XMLTreeMapping::State {
         size_t mark = bindings.size();
         const DataObjectImpl* o = object ? DataObjectImpl::of(object) : nullptr;
         if (o && o->xmlNamespaces) {
-            for (const auto& declaration : *o->xmlNamespaces) {
+            for (const auto& declaration : o->xmlNamespaces->declarations) {
                 if (declaration.first.empty() && elementUri.empty()) {
                     continue;
                 }

@@ -61,6 +61,11 @@ void Logger::setLogWriter(LogWriter* writer) {
     }
 }
 
+void Logger::releaseLogWriter() {
+    delete logWriter;
+    logWriter = nullptr;
+}
+
 namespace {
 
 // Leading whitespace and sign, then digits; conversion stops at the first other character and
@@ -81,12 +86,15 @@ int levelFromEnvironment() {
 }
 
 // The library's only start-up action: logging configured from the environment when the
-// library is loaded.
+// library is loaded; the writer goes when it is unloaded.
 struct LoggingFromEnvironment {
     LoggingFromEnvironment() {
         Logger::setLogWriter(nullptr);
         Logger::setLogging(levelFromEnvironment());
     }
+    ~LoggingFromEnvironment() { Logger::releaseLogWriter(); }
+    LoggingFromEnvironment(const LoggingFromEnvironment&) = delete;
+    LoggingFromEnvironment& operator=(const LoggingFromEnvironment&) = delete;
 };
 const LoggingFromEnvironment configureLoggingAtLoad;
 

@@ -29,6 +29,10 @@ public:
     // every such call. Meant for start-up, before other threads log.
     static void setLogWriter(LogWriter* writer);
 
+    // Deletes the sink; messages are dropped until setLogWriter installs another. Called when
+    // the library is unloaded, so that a host that unloads it does not keep the writer.
+    static void releaseLogWriter();
+
     // Size of the formatting buffer of logArgs, terminator included.
     static constexpr int messageBufferSize = 1024;
 

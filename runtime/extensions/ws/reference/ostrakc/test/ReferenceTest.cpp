@@ -34,6 +34,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using namespace orvane::sca;
 using commonj::sdo::DataObjectPtr;
@@ -134,6 +135,9 @@ protected:
             "http://127.0.0.1:" + std::to_string(ostrak_http_server_get_port(env, server)) +
             "/ostrak/services/";
         silent = new RawServer("", true);
+        garbage = new RawServer("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 9\r\n"
+                                "Connection: close\r\n\r\n<not xml");
+        restartablePort = closedPort();
 
         // Each test runs in a process of its own, possibly at the same time as others.
         root = fs::path(ORVANE_WS_REF_TEST_DIR) / ("app-" + std::to_string(getpid()));
@@ -146,6 +150,9 @@ protected:
             replaceAll(text, "@CLOSED@",
                        "http://127.0.0.1:" + std::to_string(closedPort()) + "/ostrak/services/ProbeService");
             replaceAll(text, "@SILENT@", silent->url());
+            replaceAll(text, "@GARBAGE@", garbage->url());
+            replaceAll(text, "@RESTARTABLE@", "http://127.0.0.1:" + std::to_string(restartablePort) +
+                                                  "/ostrak/services/ProbeService");
             std::ofstream(root / name) << text;
         }
         fs::copy_file(fs::path(ORVANE_WS_REF_TEST_DATA) / "types.xsd", root / "types.xsd");
@@ -161,6 +168,7 @@ protected:
         SCARuntime::releaseInstance();
         fs::remove_all(root);
         delete silent;
+        delete garbage;
         ostrak_http_server_free(env, server);
         ostrak_env_free(env);
     }
@@ -184,6 +192,8 @@ protected:
     static ostrak_env_t* env;
     static ostrak_http_server_t* server;
     static RawServer* silent;
+    static RawServer* garbage;
+    static unsigned restartablePort;
     static fs::path root;
     static model::Composite* composite;
 };
@@ -191,6 +201,8 @@ protected:
 ostrak_env_t* ReferenceTest::env = nullptr;
 ostrak_http_server_t* ReferenceTest::server = nullptr;
 RawServer* ReferenceTest::silent = nullptr;
+RawServer* ReferenceTest::garbage = nullptr;
+unsigned ReferenceTest::restartablePort = 0;
 fs::path ReferenceTest::root;
 model::Composite* ReferenceTest::composite = nullptr;
 
@@ -415,20 +427,65 @@ TEST_F(ReferenceTest, ASilentServiceFailsAfterTheBindingsTimeout) {
 }
 
 TEST_F(ReferenceTest, AnUnparsableResponseIsAFailure) {
-    RawServer garbage("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 9\r\n"
-                      "Connection: close\r\n\r\n<not xml");
-    // The silent reference's binding is re-pointed by an environment-free copy of its element.
-    model::CompositeReference* reference =
-        dynamic_cast<model::CompositeReference*>(composite->findComponent("Refused"));
-    ws::WSServiceBinding binding(reference->getService(), garbage.url(), "", "");
     Operation operation("version");
-    std::string failure;
-    try {
-        binding.getServiceWrapper()->invoke(operation);
-    } catch (const OrvaneRuntimeException& e) {
-        failure = e.getMessageText();
+    const std::string failure = failureOf("Garbage", operation);
+    EXPECT_EQ(0u, failure.find("SystemConfigurationException: OstrakClient: Invoke failed: ")) << failure;
+}
+
+TEST_F(ReferenceTest, ThreadsCallOneBindingAtOnce) {
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < 25; ++i) {
+                Operation operation("echo");
+                std::string text = "thread " + std::to_string(t) + " call " + std::to_string(i);
+                operation.addParameter(&text);
+                if (!failureOf("ByWsdl", operation).empty() ||
+                    operation.getReturnType() != Operation::PARAM_STRING ||
+                    *static_cast<std::string*>(operation.getReturnValue()) != text) {
+                    ++failures;
+                }
+            }
+        });
     }
-    EXPECT_EQ(0u, failure.find("OstrakClient: Invoke failed: ")) << failure;
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(0, failures.load());
+}
+
+// A thread's calls through one binding keep their connection; once the service has gone, the
+// call fails, and the next one after it is back reaches it again.
+TEST_F(ReferenceTest, ACallAfterTheServiceCameBackReachesIt) {
+    auto startProbeServer = [] {
+        ostrak_http_server_options_t options;
+        ostrak_http_server_options_init(&options);
+        options.port = restartablePort;
+        options.threads = 1;
+        ostrak_http_server_t* probe = ostrak_http_server_create(env, ORVANE_WS_REF_TEST_REPOSITORY, &options);
+        if (probe != nullptr && ostrak_http_server_start(env, probe) != OSTRAK_SUCCESS) {
+            ostrak_http_server_free(env, probe);
+            probe = nullptr;
+        }
+        return probe;
+    };
+    auto call = [] {
+        Operation operation("version");
+        const std::string failure = failureOf("Restartable", operation);
+        return failure.empty() ? *static_cast<std::string*>(operation.getReturnValue()) : failure;
+    };
+    ostrak_http_server_t* probe = startProbeServer();
+    ASSERT_NE(nullptr, probe);
+    EXPECT_EQ("1", call());
+    EXPECT_EQ("1", call());
+    ostrak_http_server_free(env, probe);
+    const std::string whileGone = call();
+    EXPECT_EQ(0u, whileGone.find("SystemConfigurationException: OstrakClient: Invoke failed: ")) << whileGone;
+    probe = startProbeServer();
+    ASSERT_NE(nullptr, probe);
+    EXPECT_EQ("1", call());
+    ostrak_http_server_free(env, probe);
 }
 
 TEST(WSTimeoutTest, TheBindingsTimeoutIsCheckedWhenTheModelLoads) {

@@ -1,17 +1,16 @@
 // Whole requests through ostrak_http_server on a loopback port: the staged repository with
 // the dispatcher, the samples' engine services and OrvaneService over the test application.
+#include "TestServer.h"
+
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -21,59 +20,7 @@ namespace {
 const std::string soap11 = "http://schemas.xmlsoap.org/soap/envelope/";
 const std::string soap12 = "http://www.w3.org/2003/05/soap-envelope";
 
-// The server program on a free port, stopped (SIGTERM) when the object goes.
-class Server {
-public:
-    Server(const std::string& logFile) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        pid = fork();
-        if (pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            setenv("ORVANE_SCACPP", ORVANE_WS_TEST_INSTALL_ROOT, 1);
-            setenv("ORVANE_SCACPP_ROOT", ORVANE_WS_TEST_APP, 1);
-            setenv("ORVANE_SCACPP_COMPONENT", "WsTest", 1);
-            // The runtime's model stays in memory until the process ends, by design.
-            const char* asan = getenv("ASAN_OPTIONS");
-            setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
-            const std::string program = ORVANE_WS_TEST_INSTALL_ROOT "/bin/ostrak_http_server";
-            execl(program.c_str(), program.c_str(), "-r", ORVANE_WS_TEST_INSTALL_ROOT "/ostrak",
-                  "-p", "0", "-t", "8", "-l", "4", "-f", logFile.c_str(), nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* stream = fdopen(out[0], "r");
-        char line[512];
-        if (stream != nullptr && fgets(line, sizeof line, stream) != nullptr) {
-            const std::string text = line;
-            const std::string marker = "http://127.0.0.1:";
-            const std::string::size_type at = text.find(marker);
-            if (at != std::string::npos) {
-                const std::string::size_type end = text.find('/', at + marker.size());
-                base = text.substr(at, end - at) + "/ostrak/services/";
-            }
-        }
-        if (stream != nullptr) {
-            fclose(stream);
-        }
-    }
-    ~Server() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
-    }
-    std::string base;
-
-private:
-    pid_t pid = -1;
-};
+using orvane_ws_test::Server;
 
 struct Reply {
     long status = 0;
@@ -269,6 +216,8 @@ TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {
          "could not answer", "secret reason"},
         {"component throws std::runtime_error", "TextService", textRequest("crash", "hidden"),
          "could not answer", "hidden"},
+        {"body for another operation than the address names", "CalculatorService/add",
+         calculatorRequest("sub", "1", "2"), "could not answer", "sub"},
         {"body does not match the types", "CalculatorService",
          calculatorRequest("add", "forty", "2"), "could not answer", "forty"},
         {"WSDL namespace without definition", "LostService", textRequest("concat", "a", "b"),
@@ -300,6 +249,31 @@ TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {
               std::string::npos);
     EXPECT_NE(log.find("Failure whilst invoking CompositeService"), std::string::npos);
     EXPECT_NE(log.find("the request does not match its types"), std::string::npos);
+    EXPECT_NE(log.find("the request element sub is not the input element add of operation add"),
+              std::string::npos);
+}
+
+TEST_F(ServerTest, MessageBodiesAreLoggedAtDebugLevelOnly) {
+    const std::string request = textRequest("concat", "private-", "detail");
+    EXPECT_EQ(client.call(server->base + "TextService", soap11, "", request).status, 200);
+    const std::string debugLog = readFile(logFile);
+    EXPECT_NE(debugLog.find("OstrakService invoke has request OM: "), std::string::npos);
+    EXPECT_NE(debugLog.find("<a>private-</a>"), std::string::npos);
+    EXPECT_NE(debugLog.find("OstrakService invoke has response OM : "), std::string::npos);
+
+    // At the default level the request is logged without its content.
+    const std::string infoLogFile = logFile + ".info";
+    std::string infoLog;
+    {
+        Server infoServer(infoLogFile, "3");
+        ASSERT_FALSE(infoServer.base.empty());
+        EXPECT_EQ(client.call(infoServer.base + "TextService", soap11, "", request).status, 200);
+        infoLog = readFile(infoLogFile);
+    }
+    std::remove(infoLogFile.c_str());
+    EXPECT_NE(infoLog.find("OstrakService invoke called with system root"), std::string::npos);
+    EXPECT_EQ(infoLog.find("private-"), std::string::npos) << infoLog;
+    EXPECT_EQ(infoLog.find("invoke has re"), std::string::npos) << infoLog;
 }
 
 TEST_F(ServerTest, AnotherSystemRootRestartsTheRuntime) {

@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace orvane {
 namespace sca {
@@ -58,23 +59,65 @@ namespace {
 
 constexpr const char* clientLogFile = "orvane_client.log";
 
-// The engine environment of one call: allocator, the client log at its most detailed level,
-// and an error record.
-class CallEnvironment {
+// The engine environment and service client that the calls of one thread through one
+// binding share, so that they keep their connection to the remote service. The environment
+// logs to the client log at its most detailed level; the client is made on first use and
+// dropped after a failed exchange, so that the next call connects afresh. Bindings are only
+// keys here, never followed.
+class BindingClients {
 public:
-    CallEnvironment() : env(ostrak_env_create_all(clientLogFile, OSTRAK_LOG_LEVEL_TRACE)) {
-        if (env == nullptr) {
-            throw SystemConfigurationException("OstrakClient: cannot create the engine environment");
+    struct Entry {
+        ostrak_env_t* env = nullptr;
+        ostrak_svc_client_t* client = nullptr;
+    };
+
+    BindingClients() = default;
+    BindingClients(const BindingClients&) = delete;
+    BindingClients& operator=(const BindingClients&) = delete;
+    ~BindingClients() { releaseAll(); }
+
+    Entry& forBinding(const WSServiceBinding* binding) {
+        if (entries.size() >= maxBindings && entries.count(binding) == 0) {
+            // Bindings of runtimes released since are never asked for again; forget them all
+            // rather than keep one client for every binding this thread has ever called.
+            releaseAll();
         }
+        Entry& entry = entries[binding];
+        if (entry.env == nullptr) {
+            entry.env = ostrak_env_create_all(clientLogFile, OSTRAK_LOG_LEVEL_TRACE);
+            if (entry.env == nullptr) {
+                entries.erase(binding);
+                throw SystemConfigurationException(
+                    "OstrakClient: cannot create the engine environment");
+            }
+        }
+        ostrak_env_clear_error(entry.env);
+        return entry;
     }
-    ~CallEnvironment() { ostrak_env_free(env); }
-    CallEnvironment(const CallEnvironment&) = delete;
-    CallEnvironment& operator=(const CallEnvironment&) = delete;
-    const ostrak_env_t* get() const { return env; }
+
+    void dropClient(Entry& entry) {
+        ostrak_svc_client_free(entry.env, entry.client);
+        entry.client = nullptr;
+    }
 
 private:
-    ostrak_env_t* env;
+    static constexpr size_t maxBindings = 64;
+
+    void releaseAll() {
+        for (auto& [binding, entry] : entries) {
+            ostrak_svc_client_free(entry.env, entry.client);
+            ostrak_env_free(entry.env);
+        }
+        entries.clear();
+    }
+
+    std::unordered_map<const WSServiceBinding*, Entry> entries;
 };
+
+BindingClients& bindingClients() {
+    thread_local BindingClients clients;
+    return clients;
+}
 
 struct Converter {
     DendrixHelper* helper = DendrixHelper::getHelper();
@@ -88,12 +131,6 @@ struct NodeTree {
     const ostrak_env_t* env;
     dendrix_node_t* node;
     ~NodeTree() { dendrix_node_free_tree(env, node); }
-};
-
-struct ServiceClient {
-    const ostrak_env_t* env;
-    ostrak_svc_client_t* client;
-    ~ServiceClient() { ostrak_svc_client_free(env, client); }
 };
 
 struct Options {
@@ -464,9 +501,6 @@ OstrakClient::~OstrakClient() = default;
 
 void OstrakClient::invoke(Operation& operation) {
     TraceScope trace("OstrakClient::invoke");
-    CallEnvironment environment;
-    const ostrak_env_t* env = environment.get();
-
     auto* reference = dynamic_cast<model::CompositeReference*>(compositeReference);
     auto* binding = reference != nullptr
                         ? dynamic_cast<WSServiceBinding*>(reference->getService()->getBinding())
@@ -475,6 +509,8 @@ void OstrakClient::invoke(Operation& operation) {
         throw SystemConfigurationException(
             "OstrakClient: the component is not a composite reference with binding.ws");
     }
+    BindingClients::Entry& shared = bindingClients().forBinding(binding);
+    const ostrak_env_t* env = shared.env;
     const WSDLOperation wsdlOperation = findOperation(env, reference, binding, operation.getName());
     if (!wsdlOperation.isDocumentStyle()) {
         throw SystemConfigurationException(
@@ -511,16 +547,19 @@ void OstrakClient::invoke(Operation& operation) {
     if (home == nullptr) {
         throw SystemConfigurationException("Environment error: OSTRAKC_HOME not set");
     }
-    ServiceClient client{env, ostrak_svc_client_create(env, home)};
-    if (client.client == nullptr) {
-        OSTRAK_LOG_ERROR(env, "invoke FAILED: Error code: %d :: %s", errorNumber(env),
-                         errorMessage(env).c_str());
-        throw SystemConfigurationException("OstrakClient: ostrak_svc_client_create failed");
+    if (shared.client == nullptr) {
+        shared.client = ostrak_svc_client_create(env, home);
+        if (shared.client == nullptr) {
+            OSTRAK_LOG_ERROR(env, "invoke FAILED: Error code: %d :: %s", errorNumber(env),
+                             errorMessage(env).c_str());
+            throw SystemConfigurationException("OstrakClient: ostrak_svc_client_create failed");
+        }
     }
-    ostrak_svc_client_set_options(env, client.client, options.release());
+    ostrak_svc_client_set_options(env, shared.client, options.release());
 
-    dendrix_node_t* response = ostrak_svc_client_send_receive(env, client.client, payload.node);
+    dendrix_node_t* response = ostrak_svc_client_send_receive(env, shared.client, payload.node);
     if (response == nullptr) {
+        bindingClients().dropClient(shared);
         OSTRAK_LOG_ERROR(env, "Invoke failed: Error code: %d :: %s", errorNumber(env),
                          errorMessage(env).c_str());
         const std::string detail = "OstrakClient: Invoke failed: " + errorMessage(env);

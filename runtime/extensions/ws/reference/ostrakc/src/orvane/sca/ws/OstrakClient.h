@@ -32,7 +32,8 @@ public:
     // OSTRAKC_HOME unset, or a call the engine could not carry (its message appended);
     // WSServiceInvocationException for a SOAP fault ("{namespace}local" code and reason) or a
     // parameter of a type that cannot be sent. Nothing is sent when the request cannot be
-    // built. No call waits longer than the binding's timeout (see WSTimeout.h).
+    // built. No call waits longer than the binding's timeout (see WSTimeout.h). The calls of
+    // one thread through one binding share an engine client, and so its connection.
     virtual void invoke(Operation& operation);
 
     // The request wrapper element for the operation's parameters: declared properties by

@@ -65,10 +65,16 @@ namespace {
 // shared while they use the runtime; starting, restarting and looking a composite service up
 // take it alone, so a restart waits for the requests in flight.
 struct LibraryState {
+    LibraryState() = default;
+    LibraryState(const LibraryState&) = delete;
+    LibraryState& operator=(const LibraryState&) = delete;
+    // When the engine unloads the library (or the process ends), no request is left.
+    ~LibraryState() { delete runtime; }
+
     std::shared_mutex lock;
     // The root of the running runtime.
     std::string systemRoot;
-    // Never deleted: the runtime stays up until the process ends.
+    // Made by the first request; stays up until the library is unloaded.
     OrvaneRuntime* runtime = nullptr;
     // The composite services found in the running runtime's model, by "component/service"
     // (model objects, not owned); emptied by a restart.
@@ -199,23 +205,41 @@ UrlParts parseTargetAddress(const ostrak_env_t* env, ostrak_msg_ctx_t* msgCtx) {
     return parts;
 }
 
-bool logsInfo(const ostrak_env_t* env) {
-    return ostrak_log_get_level(ostrak_env_get_log(env)) >= OSTRAK_LOG_LEVEL_INFO;
-}
-
-// The XML text of the request's Body or of the response, when the log keeps info lines.
+// The XML text of the request's Body or of the response, at debug level only: the messages
+// may carry what their senders would not want in a log kept at the default level.
 void logNode(const ostrak_env_t* env, bool request, dendrix_node_t* node) {
-    if (!logsInfo(env)) {
+    if (ostrak_log_get_level(ostrak_env_get_log(env)) < OSTRAK_LOG_LEVEL_DEBUG) {
         return;
     }
     if (char* text = dendrix_node_to_string(env, node)) {
         if (request) {
-            OSTRAK_LOG_INFO(env, "OstrakService invoke has request OM: %s\n", text);
+            OSTRAK_LOG_DEBUG(env, "OstrakService invoke has request OM: %s\n", text);
         } else {
-            OSTRAK_LOG_INFO(env, "OstrakService invoke has response OM : %s\n", text);
+            OSTRAK_LOG_DEBUG(env, "OstrakService invoke has response OM : %s\n", text);
         }
         OSTRAK_FREE(env, text);
     }
+}
+
+// A document/literal wrapped request carries the operation's input element; an element of
+// another name (a body for another operation than the address names) is refused rather than
+// read as the parameters of this operation. The namespace is not compared: callers without
+// the WSDL (a composite reference by address alone) send the element in a namespace of their
+// own, and the body's conversion checks the content.
+bool isInputElement(const ostrak_env_t* env, dendrix_node_t* node,
+                    const WSDLOperation& operation) {
+    const char* localName =
+        dendrix_element_get_localname(env, dendrix_node_get_element(env, node));
+    const std::string name = localName != nullptr ? localName : "";
+    if (name == operation.getInputTypeName()) {
+        return true;
+    }
+    OSTRAK_LOG_ERROR(env,
+                     "OstrakService_invoke: the request element %s is not the input element %s "
+                     "of operation %s",
+                     name.c_str(), operation.getInputTypeName().c_str(),
+                     operation.getOperationName().c_str());
+    return false;
 }
 
 // The WSDL definition of the namespace in the composite, or null after the two error lines.
@@ -335,7 +359,8 @@ dendrix_node_t* invokeCompositeService(const ostrak_env_t* env, dendrix_node_t* 
         return failed(env, "OstrakService_invoke: Failure whilst invoking CompositeService");
     }
     WSDLOperation wsdlOperation;
-    if (!findWSDLOperation(env, compositeService, binding, operationName, wsdlOperation)) {
+    if (!findWSDLOperation(env, compositeService, binding, operationName, wsdlOperation) ||
+        !isInputElement(env, node, wsdlOperation)) {
         ostrak_env_set_error(env, OSTRAK_ERROR_SERVICE_INVOKE_FAILED,
                              "The composite service could not answer the request");
         return nullptr;
