@@ -17,6 +17,9 @@ thread_local long allocationsLeft = -1;
 
 } // namespace
 
+// Every form of the global operator new and delete is replaced, so that no block of this
+// program comes from one allocator and goes back to another (the sanitizers' own operators
+// would otherwise serve the forms left out).
 void* operator new(std::size_t size) {
     if (allocationsLeft == 0) {
         throw std::bad_alloc();
@@ -31,12 +34,44 @@ void* operator new(std::size_t size) {
     return memory;
 }
 
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+    return ::operator new(size, nothrow);
+}
+
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }
 
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+
 void operator delete(void* memory, std::size_t) noexcept {
-    ::operator delete(memory);
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
 }
 
 namespace {
