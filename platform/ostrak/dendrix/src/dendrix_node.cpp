@@ -653,7 +653,7 @@ dendrix_node_t* dendrix_text_create(const ostrak_env_t* env, dendrix_node_t* par
         return nullptr;
     }
     dendrix::ensureLibxml();
-    return createLeaf(env, parent, xmlNewText(BAD_CAST(value != nullptr ? value : "")));
+    return createLeaf(env, parent, xmlNewText(asXml(value != nullptr ? value : "")));
 }
 
 dendrix_node_t* dendrix_comment_create(const ostrak_env_t* env, dendrix_node_t* parent,
@@ -662,7 +662,7 @@ dendrix_node_t* dendrix_comment_create(const ostrak_env_t* env, dendrix_node_t* 
         return nullptr;
     }
     dendrix::ensureLibxml();
-    return createLeaf(env, parent, xmlNewComment(BAD_CAST(value != nullptr ? value : "")));
+    return createLeaf(env, parent, xmlNewComment(asXml(value != nullptr ? value : "")));
 }
 
 } // extern "C"
