@@ -183,7 +183,8 @@ DataObjectPtr firstBinding(const DataObjectPtr& element, const std::string& owne
 
 [[noreturn]] void unsupportedBinding(const char* where, const std::string& key) {
     Logger::logArgs(0, "%s: Unsupported binding type: %s", where, key.c_str());
-    configurationError("Binding type not supported: " + key);
+    configurationError("Binding type not supported: " + key +
+                       ": no installed extension handles it");
 }
 
 } // namespace
