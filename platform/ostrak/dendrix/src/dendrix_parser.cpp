@@ -4,6 +4,7 @@
 #include "dendrix_libxml.h"
 #include "dendrix_limits.h"
 #include "dendrix_tree.h"
+#include "ostrak_guard.h"
 #include "ostrak_record.h"
 
 #include <libxml/parser.h>
@@ -33,34 +34,42 @@ struct DocumentDeleter {
     void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
 };
 
+// Making a parser context costs about as much as reading a small message, so each thread
+// keeps one. A context keeps every name it has read in its dictionary: one that has read more
+// than this many different names is made afresh, so that what a thread holds between
+// documents stays small whatever it was sent.
+constexpr std::size_t kMaxKeptNames = 64;
+
+xmlParserCtxtPtr threadParser() {
+    thread_local std::unique_ptr<xmlParserCtxt, ParserDeleter> parser;
+    if (parser != nullptr && parser->dict != nullptr &&
+        static_cast<std::size_t>(xmlDictSize(parser->dict)) > kMaxKeptNames) {
+        parser.reset();
+    }
+    if (parser == nullptr) {
+        parser.reset(xmlNewParserCtxt());
+    }
+    return parser.get();
+}
+
+// Hands the thread's context back after a document: its input (a copy of the text) and its
+// state go, its tables and dictionary stay for the next document.
+struct ParserReset {
+    void operator()(xmlParserCtxtPtr parser) const {
+        parser->_private = nullptr;
+        xmlCtxtReset(parser);
+    }
+};
+
 // Safe reading: no network, no DTD loading, no entity substitution (the defaults), no
 // dictionary (so nodes can leave the document), no messages on standard error.
 constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOCDATA |
                              XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-} // namespace
-
-extern "C" {
-
-void dendrix_parser_limits_init(dendrix_parser_limits_t* limits) {
-    if (limits == nullptr) {
-        return;
-    }
-    limits->max_attributes = 256;
-    limits->max_namespace_declarations = 64;
-    limits->max_namespaces_in_scope = 256;
-    limits->max_name_bytes = 1024;
-    limits->max_text_bytes = 8u * 1024 * 1024;
-}
-
-dendrix_node_t* dendrix_parser_parse_buffer(const ostrak_env_t* env, const char* buffer,
-                                            size_t length) {
-    return dendrix_parser_parse_buffer_with_limits(env, buffer, length, nullptr);
-}
-
-dendrix_node_t* dendrix_parser_parse_buffer_with_limits(const ostrak_env_t* env,
-                                                        const char* buffer, size_t length,
-                                                        const dendrix_parser_limits_t* limits) {
+// The parse itself; its strings (the structure check's and the parser's messages) may
+// throw std::bad_alloc, which the exported function turns into an error.
+dendrix_node_t* parseBuffer(const ostrak_env_t* env, const char* buffer, size_t length,
+                            const dendrix_parser_limits_t* limits) {
     if (buffer == nullptr) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
                                                 "XML buffer is null");
@@ -88,10 +97,11 @@ dendrix_node_t* dendrix_parser_parse_buffer_with_limits(const ostrak_env_t* env,
         length = std::min(length, structure.stop + 2);
     }
     dendrix::ensureLibxml();
-    std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
-    if (parser == nullptr || parser->sax == nullptr) {
+    xmlParserCtxtPtr context = threadParser();
+    if (context == nullptr || context->sax == nullptr) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_NO_MEMORY);
     }
+    std::unique_ptr<xmlParserCtxt, ParserReset> parser(context);
     ParseState state;
     parser->_private = &state;
     parser->sax->internalSubset = refuseDoctype;
@@ -117,6 +127,33 @@ dendrix_node_t* dendrix_parser_parse_buffer_with_limits(const ostrak_env_t* env,
         return nullptr;
     }
     return dendrix_libxml_adopt_document(env, doc.release());
+}
+
+} // namespace
+
+extern "C" {
+
+void dendrix_parser_limits_init(dendrix_parser_limits_t* limits) {
+    if (limits == nullptr) {
+        return;
+    }
+    limits->max_attributes = 256;
+    limits->max_namespace_declarations = 64;
+    limits->max_namespaces_in_scope = 256;
+    limits->max_name_bytes = 1024;
+    limits->max_text_bytes = 8u * 1024 * 1024;
+}
+
+dendrix_node_t* dendrix_parser_parse_buffer(const ostrak_env_t* env, const char* buffer,
+                                            size_t length) {
+    return dendrix_parser_parse_buffer_with_limits(env, buffer, length, nullptr);
+}
+
+dendrix_node_t* dendrix_parser_parse_buffer_with_limits(const ostrak_env_t* env,
+                                                        const char* buffer, size_t length,
+                                                        const dendrix_parser_limits_t* limits) {
+    return ostrak::guarded<dendrix_node_t*>(
+        env, nullptr, [&] { return parseBuffer(env, buffer, length, limits); });
 }
 
 } // extern "C"
