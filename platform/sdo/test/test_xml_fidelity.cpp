@@ -301,9 +301,7 @@ TEST(XmlFidelity, RoundTripToolReportsWhatASaveChanged) {
                      output))
         << output;
     // Without its schema the section loads as open content and keeps everything too.
-    EXPECT_EQ(0, run(dataPath("fidelity/xml.xsd") + " " + dataPath("fidelity/section.xml"),
-                     output))
-        << output;
+    EXPECT_EQ(0, run(dataPath("fidelity/section.xml"), output)) << output;
     // A closed type that does not declare what the document holds: reported, with the path.
     EXPECT_EQ(1, run(dataPath("sequences_choices.xsd") + " " + dataPath("fidelity/foreign.xml"),
                      output));
@@ -311,6 +309,6 @@ TEST(XmlFidelity, RoundTripToolReportsWhatASaveChanged) {
     EXPECT_NE(std::string::npos, output.find("differs /o:order[1]/o:colour[1]: element "
                                              "{urn:test:orders}colour lost"))
         << output;
-    EXPECT_EQ(2, run(dataPath("fidelity/values.xml"), output)) << output;
+    EXPECT_EQ(2, run("--indent", output)) << output;
     EXPECT_NE(std::string::npos, output.find("usage:")) << output;
 }
