@@ -480,6 +480,9 @@ struct XMLTreeMapping::State {
     DataFactoryPtr factory;
     std::vector<std::string> errors;
     std::unordered_map<const Type*, TypeIndex> indexes;
+    // The index asked for last: the elements of one list or sequence are mostly of one type.
+    const Type* lastIndexed = nullptr;
+    const TypeIndex* lastIndex = nullptr;
     std::unordered_map<std::string, const Type*> rootTypes;
     // Substitution-group head "uri#name" -> its members' RootType properties (built on demand).
     bool membersBuilt = false;
@@ -560,11 +563,20 @@ struct XMLTreeMapping::State {
     }
 
     const TypeIndex& index(const Type& type) {
-        auto found = indexes.find(&type);
-        if (found != indexes.end()) {
-            return found->second;
+        if (&type == lastIndexed) {
+            return *lastIndex;
         }
-        TypeIndex& built = indexes[&type];
+        auto found = indexes.find(&type);
+        if (found == indexes.end()) {
+            found = indexes.emplace(&type, buildIndex(type)).first;
+        }
+        lastIndexed = &type;
+        lastIndex = &found->second;
+        return found->second;
+    }
+
+    static TypeIndex buildIndex(const Type& type) {
+        TypeIndex built;
         const Property* valueProperty = nullptr;
         for (const Property& property : type.getProperties()) {
             const PropertyXMLInfo& info = property.getXMLInfo();
