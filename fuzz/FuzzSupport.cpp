@@ -4,6 +4,8 @@
 #include <ostrak/ostrak_engine.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,13 +16,21 @@ HttpReply exchange(unsigned port, const std::string& bytes) {
     HttpReply reply;
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) {
+        reply.failure = std::string("socket: ") + std::strerror(errno);
         return reply;
     }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    // libFuzzer's -timeout alarm interrupts blocking calls: each is retried on EINTR (an
+    // interrupted connect goes on by itself: EALREADY while it does, EISCONN once done).
+    int connected;
+    do {
+        connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    } while (connected != 0 && (errno == EINTR || errno == EALREADY));
+    if (connected != 0 && errno != EISCONN) {
+        reply.failure = std::string("connect: ") + std::strerror(errno);
         close(fd);
         return reply;
     }
@@ -29,6 +39,9 @@ HttpReply exchange(unsigned port, const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
         ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             break; // the server may answer and close before reading everything
         }
@@ -39,7 +52,14 @@ HttpReply exchange(unsigned port, const std::string& bytes) {
     char buffer[8192];
     for (;;) {
         ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) {
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            reply.failure = std::string("recv: ") + std::strerror(errno);
+            break;
+        }
+        if (n == 0) {
             break;
         }
         all.append(buffer, static_cast<size_t>(n));
@@ -47,6 +67,10 @@ HttpReply exchange(unsigned port, const std::string& bytes) {
     close(fd);
     auto endOfHead = all.find("\r\n\r\n");
     if (all.compare(0, 5, "HTTP/") != 0 || endOfHead == std::string::npos) {
+        if (reply.failure.empty()) {
+            reply.failure = "no HTTP response in the " + std::to_string(all.size()) +
+                            " bytes received: " + all.substr(0, 200);
+        }
         return reply;
     }
     reply.status = std::atoi(all.c_str() + all.find(' ') + 1);
@@ -103,7 +127,8 @@ void checkServerServes(const std::string& afterWhat) {
     HttpReply reply = exchange(serverPort(), request);
     if (reply.status != 200 || reply.body.find("still here") == std::string::npos) {
         fail("the server answers a valid request after each input",
-             "after " + afterWhat + ": status " + std::to_string(reply.status) + "\n" + reply.body);
+             "after " + afterWhat + ": status " + std::to_string(reply.status) + " " +
+                 reply.failure + "\n" + reply.body);
     }
 }
 

@@ -16,7 +16,8 @@ namespace orvane_fuzz {
 }
 
 struct HttpReply {
-    int status = 0; // 0: no HTTP response arrived
+    int status = 0; // 0: no HTTP response arrived, and `failure` says why
+    std::string failure;
     std::string head;
     std::string body;
 };

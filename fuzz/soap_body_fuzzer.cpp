@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         orvane_fuzz::serverPort(),
         orvane_fuzz::post("/ostrak/services/EchoService", "text/xml; charset=utf-8", envelope));
     if (reply.status == 0) {
-        orvane_fuzz::fail("every SOAP request gets an HTTP answer", envelope);
+        orvane_fuzz::fail("every SOAP request gets an HTTP answer", reply.failure + "\n" + envelope);
     }
     orvane_fuzz::checkServerServes("a SOAP request");
     return 0;

@@ -1,10 +1,13 @@
 // ostrak_http_server: serves the services of an engine repository over HTTP until SIGINT or
-// SIGTERM, then finishes the requests in flight and exits.
+// SIGTERM, then finishes the requests in flight and exits; SIGHUP reads the repository again.
 #include <ostrak/ostrak_engine.h>
 
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -42,7 +45,16 @@ void printUsage(const char* program, FILE* out) {
         "  -L BYTES       longest XML name (default: 1024)\n"
         "  -T BYTES       longest XML text node or attribute value (default: 8388608)\n"
         "                 (0 lifts any of the five XML limits)\n"
-        "  -h             this help\n",
+        "  --reuse-port   share the port with other processes (SO_REUSEPORT)\n"
+        "  --pid-file FILE  write the process id to FILE once listening; removed\n"
+        "                 at exit\n"
+        "  --drain-seconds SECONDS  on SIGTERM or SIGINT, the longest wait for the\n"
+        "                 requests in flight (default: 10)\n"
+        "  -h             this help\n"
+        "Signals: SIGTERM and SIGINT stop accepting, finish the requests in flight\n"
+        "and exit 0; SIGHUP reads the repository again and brings its services up\n"
+        "afresh, keeping every connection. GET /ostrak/health tells whether the\n"
+        "services are ready (200) or not (503).\n",
         program);
 }
 
@@ -61,6 +73,7 @@ bool readNumber(const char* text, unsigned long long low, unsigned long long hig
 struct Settings {
     std::string repository;
     const char* log_file = nullptr;
+    std::string pid_file;
     unsigned long long level = OSTRAK_LOG_LEVEL_INFO;
     ostrak_http_server_options_t options{};
 };
@@ -78,6 +91,28 @@ int readArguments(int argc, char** argv, Settings& settings) {
             return 0;
         }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (flag == "--reuse-port") {
+            settings.options.reuse_port = 1;
+            continue;
+        }
+        if (flag == "--pid-file" || flag == "--drain-seconds") {
+            unsigned long long seconds = 0;
+            if (value == nullptr || *value == '\0') {
+                std::fprintf(stderr, "%s: option %s needs a value\n", argv[0], flag.c_str());
+                return 2;
+            }
+            ++i;
+            if (flag == "--pid-file") {
+                settings.pid_file = value;
+            } else if (readNumber(value, 0, 3600, seconds)) {
+                settings.options.drain_seconds = static_cast<unsigned>(seconds);
+            } else {
+                std::fprintf(stderr, "%s: invalid value '%s' for %s\n", argv[0], value,
+                             flag.c_str());
+                return 2;
+            }
+            continue;
+        }
         if (flag.size() != 2 || flag[0] != '-' ||
             std::strchr("rpbfltmicMHRANSLT", flag[1]) == nullptr) {
             std::fprintf(stderr, "%s: unknown option %s\n", argv[0], flag.c_str());
@@ -182,6 +217,52 @@ void allowAllDescriptors(unsigned connections) {
     }
 }
 
+// The process id in a file for as long as the process serves; the file is removed at exit
+// unless another process has written its own id there since.
+class PidFile {
+public:
+    PidFile() = default;
+    ~PidFile() {
+        if (!path_.empty()) {
+            char text[32] = {};
+            int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                ssize_t n = read(fd, text, sizeof text - 1);
+                close(fd);
+                if (n > 0 && std::strtol(text, nullptr, 10) == getpid()) {
+                    unlink(path_.c_str());
+                }
+            }
+        }
+    }
+    PidFile(const PidFile&) = delete;
+    PidFile& operator=(const PidFile&) = delete;
+
+    // False with errno set when the file cannot be written.
+    bool write(const std::string& path) {
+        std::string text = std::to_string(getpid()) + "\n";
+        // Written beside it and renamed, so a reader never sees a partial id.
+        std::string temporary = path + ".tmp";
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            return false;
+        }
+        bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        written = close(fd) == 0 && written;
+        if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+            int saved = errno;
+            unlink(temporary.c_str());
+            errno = saved;
+            return false;
+        }
+        path_ = path;
+        return true;
+    }
+
+private:
+    std::string path_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +278,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stop_signals);
     sigaddset(&stop_signals, SIGINT);
     sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
     allowAllDescriptors(settings.options.max_connections);
@@ -220,13 +302,26 @@ int main(int argc, char** argv) {
     if (host.find(':') != std::string::npos) {
         host = "[" + host + "]";
     }
+    PidFile pid_file;
+    if (!settings.pid_file.empty() && !pid_file.write(settings.pid_file)) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], settings.pid_file.c_str(),
+                     std::strerror(errno));
+        ostrak_http_server_free(env, server);
+        ostrak_env_free(env);
+        return 1;
+    }
     std::printf("ostrak_http_server: serving %s on http://%s:%u/ostrak/services/\n",
                 settings.repository.c_str(), host.c_str(),
                 ostrak_http_server_get_port(env, server));
     std::fflush(stdout);
+    // Health says "starting" until the services are up.
+    ostrak_http_server_warm_up(env, server);
 
     int received = 0;
-    sigwait(&stop_signals, &received);
+    while (sigwait(&stop_signals, &received) == 0 && received == SIGHUP) {
+        OSTRAK_LOG_INFO(env, "SIGHUP received: reading the repository again");
+        ostrak_http_server_reload(env, server);
+    }
     OSTRAK_LOG_INFO(env, "signal %d received: stopping", received);
     ostrak_http_server_stop(env, server);
     ostrak_http_server_free(env, server);

@@ -64,8 +64,8 @@ public:
     size_t servicesSeenByOverride = 0;
 };
 
-// Model objects are never deleted by the model itself; tests hand what they build to an
-// arena that deletes it all at the end.
+// Model objects that no composite has adopted (the loader has them adopted) are deleted by
+// nobody; tests hand what they build by hand to an arena that deletes it all at the end.
 class ModelArena {
 public:
     ModelArena() = default;

@@ -324,6 +324,79 @@ TEST_F(ModelTest, CompositeReferenceHasOneServiceFoundUnderAnyName) {
     EXPECT_EQ(composite.findComponentService("Remote/whatever"), service);
 }
 
+// Records the deletions of the objects below, in order.
+std::vector<std::string> deletions;
+
+class CountedInterface : public TestInterface {
+public:
+    ~CountedInterface() override { deletions.push_back("interface"); }
+};
+
+class CountedServiceBinding : public orvane::sca::test::TestServiceBinding {
+public:
+    using TestServiceBinding::TestServiceBinding;
+    ~CountedServiceBinding() override { deletions.push_back("binding"); }
+};
+
+class CountedReferenceBinding : public TestReferenceBinding {
+public:
+    using TestReferenceBinding::TestReferenceBinding;
+    ~CountedReferenceBinding() override { deletions.push_back("binding"); }
+};
+
+// Binds like an implementation extension, with bindings that count their deletion.
+class CountedType : public ComponentType {
+public:
+    using ComponentType::ComponentType;
+    ~CountedType() override { deletions.push_back("type"); }
+    void initializeComponent(Component* component) override {
+        ComponentType::initializeComponent(component);
+        for (const auto& entry : component->getServices()) {
+            entry.second->setBinding(new CountedServiceBinding(entry.second));
+        }
+        for (const auto& entry : component->getReferences()) {
+            entry.second->setBinding(new CountedReferenceBinding(entry.second));
+        }
+    }
+};
+
+TEST(CompositeOwnershipTest, WhatTheCompositeAdoptedIsDeletedWithItOnce) {
+    deletions.clear();
+    Composite implementation("inner", ""); // implements a component; not the outer's to delete
+    {
+        auto composite = std::make_unique<Composite>("outer", "");
+        // One interface behind two service types and a reference type; one type behind two
+        // components; everything offered more than once.
+        auto* interface = new CountedInterface;
+        auto* type = new CountedType(composite.get(), "T");
+        type->addServiceType(new ServiceType(type, "s1", interface, nullptr));
+        type->addServiceType(new ServiceType(type, "s2", interface, interface));
+        type->addReferenceType(
+            new ReferenceType(type, "r", interface, nullptr, ReferenceType::ONE_ONE));
+        composite->adoptComponentType(type);
+        for (const char* name : {"A", "B"}) {
+            auto* component = new Component(composite.get(), name, type);
+            composite->adoptComponent(component);
+            composite->adoptComponent(component);
+            composite->addComponent(component);
+        }
+        auto* service = new CompositeService(composite.get(), "S", nullptr, nullptr, false,
+                                             ReferenceType::ONE_ONE);
+        service->getReference()->setBinding(new CountedReferenceBinding(service->getReference()));
+        composite->adoptComponent(service);
+        auto* wrapped = new Component(composite.get(), "W", &implementation);
+        composite->adoptComponent(wrapped);
+        composite->adoptComponentType(&implementation);
+        composite->adoptComponent(nullptr);
+        EXPECT_TRUE(deletions.empty());
+    }
+    // 2 components x 3 bindings, and the composite service's binding, before the one type,
+    // which goes before the one interface it uses.
+    EXPECT_EQ(deletions, (std::vector<std::string>{"binding", "binding", "binding", "binding",
+                                                   "binding", "binding", "binding", "type",
+                                                   "interface"}));
+}
+
 TEST(CompositeHelpersTest, EachCompositeHasItsOwnTypeSpace) {
     Composite composite("c", "");
     commonj::sdo::XMLHelperPtr xml = composite.getXMLHelper();

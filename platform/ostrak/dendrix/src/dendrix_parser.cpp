@@ -33,6 +33,33 @@ struct DocumentDeleter {
     void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
 };
 
+// Making a parser context costs about as much as reading a small message, so each thread
+// keeps one. A context keeps every name it has read in its dictionary: one that has read more
+// than this many different names is made afresh, so that what a thread holds between
+// documents stays small whatever it was sent.
+constexpr std::size_t kMaxKeptNames = 64;
+
+xmlParserCtxtPtr threadParser() {
+    thread_local std::unique_ptr<xmlParserCtxt, ParserDeleter> parser;
+    if (parser != nullptr && parser->dict != nullptr &&
+        static_cast<std::size_t>(xmlDictSize(parser->dict)) > kMaxKeptNames) {
+        parser.reset();
+    }
+    if (parser == nullptr) {
+        parser.reset(xmlNewParserCtxt());
+    }
+    return parser.get();
+}
+
+// Hands the thread's context back after a document: its input (a copy of the text) and its
+// state go, its tables and dictionary stay for the next document.
+struct ParserReset {
+    void operator()(xmlParserCtxtPtr parser) const {
+        parser->_private = nullptr;
+        xmlCtxtReset(parser);
+    }
+};
+
 // Safe reading: no network, no DTD loading, no entity substitution (the defaults), no
 // dictionary (so nodes can leave the document), no messages on standard error.
 constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOCDATA |
@@ -88,10 +115,11 @@ dendrix_node_t* dendrix_parser_parse_buffer_with_limits(const ostrak_env_t* env,
         length = std::min(length, structure.stop + 2);
     }
     dendrix::ensureLibxml();
-    std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
-    if (parser == nullptr || parser->sax == nullptr) {
+    xmlParserCtxtPtr context = threadParser();
+    if (context == nullptr || context->sax == nullptr) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_NO_MEMORY);
     }
+    std::unique_ptr<xmlParserCtxt, ParserReset> parser(context);
     ParseState state;
     parser->_private = &state;
     parser->sax->internalSubset = refuseDoctype;

@@ -36,6 +36,8 @@ const char* const roundTrips[] = {
     "<p:r xmlns:p=\"urn:1\"><p:r xmlns:p=\"urn:2\"><p:leaf/></p:r></p:r>",
 };
 
+std::string utf16(const std::string& ascii, bool big_endian);
+
 } // namespace
 
 TEST_F(Parsing, RoundTripsKeepNamespacesPrefixesAndText) {
@@ -99,6 +101,39 @@ TEST_F(Parsing, ReportsMalformedInputWithTheParsersMessage) {
     EXPECT_EQ(lastError(), OSTRAK_ERROR_INVALID_NULL_PARAM);
     const std::string truncated = "<a>complete</a>";
     EXPECT_EQ(dendrix_parser_parse_buffer(env, truncated.data(), 5), nullptr) << "uses the length";
+}
+
+// One thread's documents in a row, each after one that failed or left state behind (another
+// encoding, a stopped parse, many names): each is read as if it came first.
+TEST_F(Parsing, EachDocumentOfAThreadIsReadAfresh) {
+    std::string many_names = "<r>";
+    for (int i = 0; i < 200; ++i) {
+        many_names += "<n" + std::to_string(i) + "/>";
+    }
+    many_names += "</r>";
+    const std::string before[] = {
+        "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>",
+        "<a><b></a>",
+        "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xe9</a>",
+        utf16("<a>wide</a>", true),
+        many_names,
+        "<a x='1' x='2'/>",
+    };
+    const std::string document = roundTrips[0];
+    for (const std::string& first : before) {
+        SCOPED_TRACE(first.substr(0, 40));
+        dendrix_node_free_tree(env, parse(first));
+        ostrak_env_clear_error(env);
+        dendrix_node_t* root = parse(document);
+        ASSERT_NE(root, nullptr) << lastMessage();
+        EXPECT_EQ(lastError(), OSTRAK_ERROR_NONE);
+        char* written = dendrix_node_to_string(env, root);
+        EXPECT_STREQ(written, document.c_str());
+        OSTRAK_FREE(env, written);
+        dendrix_node_free_tree(env, root);
+        EXPECT_EQ(parse("<a><b></a>"), nullptr);
+        EXPECT_NE(lastMessage().find("(line 1)"), std::string::npos) << lastMessage();
+    }
 }
 
 TEST_F(Parsing, ParsesAndWritesOnManyThreadsAtOnce) {

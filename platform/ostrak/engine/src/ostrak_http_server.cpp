@@ -12,17 +12,152 @@
 #include <ostrak/ostrak_url.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using ostrak::guarded;
 
+namespace {
+
+// One reading of the repository: its configuration, the request processor over it and the
+// state functions of its services. A request keeps the generation it started with, so a
+// reload frees the old one only after its last request.
+struct Generation {
+    struct Service {
+        ostrak_svc_t* svc;
+        ostrak_svc_get_state_func_t state; // null: ready once loaded
+    };
+
+    struct ConfRelease {
+        const ostrak_env_t* env;
+        void operator()(ostrak_conf_t* conf) const { ostrak_conf_free(env, conf); }
+    };
+    using OwnedConf = std::unique_ptr<ostrak_conf_t, ConfRelease>;
+
+    Generation(const ostrak_env_t* env, OwnedConf owned, const dendrix_parser_limits_t& xml_limits)
+        : env(env), conf(std::move(owned)),
+          processor(std::make_unique<ostrak::RequestProcessor>(env, conf.get(), xml_limits)) {
+        for (const auto& entry : conf->services) {
+            ostrak_svc_t* svc = entry.second;
+            ostrak_svc_get_state_func_t state = nullptr;
+            if (svc->skeleton != nullptr && svc->library != nullptr) {
+                state = reinterpret_cast<ostrak_svc_get_state_func_t>(
+                    svc->library->symbol(OSTRAK_SVC_GET_STATE_SYMBOL));
+            }
+            services.push_back({svc, state});
+        }
+    }
+
+    // Asks every service with a state function to do the action.
+    void tellServices(ostrak_svc_state_action_t action) const {
+        for (const Service& service : services) {
+            if (service.state != nullptr) {
+                service.state(service.svc->skeleton, env, conf.get(), service.svc, action);
+            }
+        }
+    }
+
+    const ostrak_env_t* env;
+    OwnedConf conf;
+    // Declared after the configuration it reads, so it goes first.
+    std::unique_ptr<ostrak::RequestProcessor> processor;
+    std::vector<Service> services; // by name
+};
+
+enum class Phase { Starting, Running, Stopping };
+
+const char* stateName(int state) {
+    switch (state) {
+    case OSTRAK_SVC_STATE_READY:
+        return "ready";
+    case OSTRAK_SVC_STATE_STARTING:
+        return "starting";
+    default:
+        return "failed";
+    }
+}
+
+// A JSON string of the text (service names come from directory and descriptor names).
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            quoted += escaped;
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
 struct ostrak_http_server {
     const ostrak_env_t* env = nullptr;
-    ostrak_conf_t* conf = nullptr;
+    std::string repository;
     std::string address;
     ostrak_http_server_options_t options{};
-    std::unique_ptr<ostrak::RequestProcessor> processor;
     std::unique_ptr<ostrak::HttpServer> http;
+
+    std::mutex generation_lock;
+    std::shared_ptr<Generation> generation;
+    std::mutex reload_lock; // one warm-up or reload at a time
+    std::atomic<Phase> phase{Phase::Starting};
+
+    std::shared_ptr<Generation> current() {
+        std::lock_guard<std::mutex> hold(generation_lock);
+        return generation;
+    }
+
+    ostrak::HttpResponse health(const ostrak::HttpRequest& request) {
+        if (request.method != "GET" && request.method != "HEAD") {
+            ostrak::HttpResponse refused = ostrak::plainResponse(405, "Method not allowed");
+            refused.headers.emplace_back("Allow", "GET, HEAD");
+            return refused;
+        }
+        std::shared_ptr<Generation> serving = current();
+        int worst = OSTRAK_SVC_STATE_READY;
+        std::string services;
+        for (const Generation::Service& service : serving->services) {
+            int state = OSTRAK_SVC_STATE_FAILED;
+            if (service.svc->skeleton != nullptr) {
+                state = service.state != nullptr
+                            ? service.state(service.svc->skeleton, env, serving->conf.get(),
+                                            service.svc, OSTRAK_SVC_STATE_QUERY)
+                            : OSTRAK_SVC_STATE_READY;
+            }
+            if (state != OSTRAK_SVC_STATE_READY && state != OSTRAK_SVC_STATE_STARTING) {
+                state = OSTRAK_SVC_STATE_FAILED;
+            }
+            worst = std::max(worst, state);
+            services += std::string(services.empty() ? "" : ",") + "{\"name\":" +
+                        jsonString(service.svc->name) + ",\"state\":\"" + stateName(state) +
+                        "\"}";
+        }
+        std::string overall = stateName(worst);
+        Phase now = phase.load();
+        if (now == Phase::Starting) {
+            overall = "starting";
+        } else if (now == Phase::Stopping) {
+            overall = "stopping";
+        }
+        ostrak::HttpResponse reply;
+        reply.status = overall == "ready" ? 200 : 503;
+        reply.content_type = "application/json";
+        reply.body = "{\"state\":\"" + overall + "\",\"services\":[" + services + "]}\n";
+        reply.headers.emplace_back("Cache-Control", "no-store");
+        return reply;
+    }
 };
 
 extern "C" {
@@ -41,6 +176,8 @@ void ostrak_http_server_options_init(ostrak_http_server_options_t* options) {
     options->min_body_rate = 1024;
     options->max_buffered_bytes = 256u * 1024 * 1024;
     dendrix_parser_limits_init(&options->xml_limits);
+    options->reuse_port = 0;
+    options->drain_seconds = 10;
 }
 
 ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const char* repository,
@@ -49,10 +186,11 @@ ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const c
     if (conf == nullptr) {
         return nullptr;
     }
-    ostrak_http_server_t* server = guarded<ostrak_http_server_t*>(env, nullptr, [&] {
+    Generation::OwnedConf owned(conf, Generation::ConfRelease{env});
+    return guarded<ostrak_http_server_t*>(env, nullptr, [&] {
         auto made = std::make_unique<ostrak_http_server>();
         made->env = env;
-        made->conf = conf;
+        made->repository = repository;
         if (options != nullptr) {
             made->options = *options;
         } else {
@@ -62,8 +200,8 @@ ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const c
         if (made->options.threads == 0) {
             made->options.threads = std::max(1u, std::thread::hardware_concurrency());
         }
-        made->processor =
-            std::make_unique<ostrak::RequestProcessor>(env, conf, made->options.xml_limits);
+        made->generation =
+            std::make_shared<Generation>(env, std::move(owned), made->options.xml_limits);
         ostrak::HttpServerLimits limits;
         limits.max_body_bytes = made->options.max_request_bytes;
         limits.max_buffered_bytes = made->options.max_buffered_bytes;
@@ -71,18 +209,20 @@ ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const c
         limits.header_timeout_seconds = made->options.header_timeout_seconds;
         limits.min_body_rate = made->options.min_body_rate;
         limits.max_connections = made->options.max_connections;
-        ostrak::RequestProcessor* processor = made->processor.get();
+        ostrak_http_server* self = made.get();
         made->http = std::make_unique<ostrak::HttpServer>(
-            [processor](const ostrak::HttpRequest& request) { return processor->process(request); },
+            [self](const ostrak::HttpRequest& request) {
+                if (request.path == OSTRAK_HEALTH_PATH) {
+                    return self->health(request);
+                }
+                return self->current()->processor->process(request);
+            },
             [env](const std::string& line) { OSTRAK_LOG_ERROR(env, "%s", line.c_str()); },
             [env](const std::string& line) { OSTRAK_LOG_WARNING(env, "%s", line.c_str()); },
             limits);
+        made->http->allowGet(OSTRAK_HEALTH_PATH);
         return made.release();
     });
-    if (server == nullptr) {
-        ostrak_conf_free(env, conf);
-    }
-    return server;
 }
 
 ostrak_status_t ostrak_http_server_start(const ostrak_env_t* env, ostrak_http_server_t* server) {
@@ -92,15 +232,60 @@ ostrak_status_t ostrak_http_server_start(const ostrak_env_t* env, ostrak_http_se
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         std::string error;
         if (!server->http->start(server->address, server->options.port, server->options.threads,
-                                 error)) {
+                                 error, server->options.reuse_port != 0)) {
             return ostrak_env_set_error(env, OSTRAK_ERROR_SERVER_START_FAILED, "%s", error.c_str());
         }
         std::string host = server->address.find(':') != std::string::npos
                                ? "[" + server->address + "]"
                                : server->address;
         OSTRAK_LOG_INFO(env, "serving %s on http://%s:%u%s with %u worker threads",
-                        ostrak_conf_get_repository(env, server->conf), host.c_str(),
+                        server->repository.c_str(), host.c_str(),
                         server->http->port(), OSTRAK_SERVICES_PATH, server->options.threads);
+        return OSTRAK_SUCCESS;
+    });
+}
+
+ostrak_status_t ostrak_http_server_warm_up(const ostrak_env_t* env, ostrak_http_server_t* server) {
+    if (server == nullptr) {
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "server is null");
+    }
+    return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
+        std::lock_guard<std::mutex> one(server->reload_lock);
+        server->current()->tellServices(OSTRAK_SVC_STATE_START);
+        Phase starting = Phase::Starting;
+        server->phase.compare_exchange_strong(starting, Phase::Running);
+        OSTRAK_LOG_INFO(env, "services brought up");
+        return OSTRAK_SUCCESS;
+    });
+}
+
+ostrak_status_t ostrak_http_server_reload(const ostrak_env_t* env, ostrak_http_server_t* server) {
+    if (server == nullptr) {
+        return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "server is null");
+    }
+    std::lock_guard<std::mutex> one(server->reload_lock);
+    ostrak_conf_t* conf = ostrak_conf_create(env, server->repository.c_str());
+    if (conf == nullptr) {
+        OSTRAK_LOG_ERROR(env, "reload of %s failed, the running configuration stays: %s",
+                         server->repository.c_str(),
+                         ostrak_error_get_message(ostrak_env_get_error(env)));
+        return OSTRAK_FAILURE;
+    }
+    Generation::OwnedConf owned(conf, Generation::ConfRelease{env});
+    return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
+        auto fresh =
+            std::make_shared<Generation>(env, std::move(owned), server->options.xml_limits);
+        fresh->tellServices(OSTRAK_SVC_STATE_RESTART);
+        fresh->tellServices(OSTRAK_SVC_STATE_START);
+        std::shared_ptr<Generation> old;
+        {
+            std::lock_guard<std::mutex> hold(server->generation_lock);
+            old = std::move(server->generation);
+            server->generation = std::move(fresh);
+        }
+        OSTRAK_LOG_INFO(env, "repository %s read again", server->repository.c_str());
+        // The old generation goes with its last request, possibly this one.
+        old.reset();
         return OSTRAK_SUCCESS;
     });
 }
@@ -114,7 +299,8 @@ ostrak_status_t ostrak_http_server_stop(const ostrak_env_t* env, ostrak_http_ser
         return ostrak_env_set_error(env, OSTRAK_ERROR_INVALID_NULL_PARAM, "server is null");
     }
     if (server->http->running()) {
-        server->http->stop();
+        server->phase = Phase::Stopping;
+        server->http->stop(server->options.drain_seconds * 1000);
         OSTRAK_LOG_INFO(env, "server stopped");
     }
     return OSTRAK_SUCCESS;
@@ -126,8 +312,7 @@ void ostrak_http_server_free(const ostrak_env_t* env, ostrak_http_server_t* serv
     }
     ostrak_http_server_stop(env, server);
     server->http.reset();
-    server->processor.reset();
-    ostrak_conf_free(env, server->conf);
+    server->generation.reset();
     delete server;
 }
 

@@ -315,9 +315,13 @@ TEST_F(LoaderTest, EachConfigurationErrorEndsTheLoad) {
         {"no_interface", "No interface for: Bare", ""},
         {"no_service_binding", "No binding for compositeService: Exposed", ""},
         {"no_reference_binding", "No binding for compositeReference: Outside", ""},
-        {"unsupported_service_binding", "Binding type not supported: " + unregisteredBindingKey,
+        {"unsupported_service_binding",
+         "Binding type not supported: " + unregisteredBindingKey +
+             ": no installed extension handles it",
          "ModelLoader::addCompositeService: Unsupported binding type: " + unregisteredBindingKey},
-        {"unsupported_reference_binding", "Binding type not supported: " + unregisteredBindingKey,
+        {"unsupported_reference_binding",
+         "Binding type not supported: " + unregisteredBindingKey +
+             ": no installed extension handles it",
          "ModelLoader::addCompositeReference: Unsupported binding type: " + unregisteredBindingKey},
     };
     for (const Case& c : cases) {

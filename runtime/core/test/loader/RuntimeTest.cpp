@@ -292,6 +292,42 @@ TEST_F(SCARuntimeTest, DestroyingTheFacadeLeavesTheRuntimeRunning) {
     SCARuntime::releaseInstance(); // nothing left to release
 }
 
+TEST_F(SCARuntimeTest, ReleaseHandlersAddedFromManyThreadsRunOnceInReverseOrder) {
+    environment.set("ORVANE_SCACPP", bareInstallRoot());
+    environment.set("ORVANE_SCACPP_ROOT", "/nowhere");
+    SCARuntime* runtime = SCARuntime::getInstance();
+    constexpr int threadCount = 8;
+    constexpr int handlersPerThread = 200;
+    std::vector<int> ran;
+    std::vector<std::thread> threads;
+    std::atomic<int> arrived{0};
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([runtime, t, &ran, &arrived] {
+            arrived.fetch_add(1);
+            while (arrived.load() < threadCount) {
+                std::this_thread::yield();
+            }
+            for (int i = 0; i < handlersPerThread; ++i) {
+                // Handlers run one after the other on the releasing thread.
+                runtime->addReleaseHandler(
+                    [&ran, t, i] { ran.push_back(t * handlersPerThread + i); });
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    SCARuntime::releaseInstance();
+    ASSERT_EQ(static_cast<std::size_t>(threadCount * handlersPerThread), ran.size());
+    // Each thread's handlers ran in the reverse of the order it added them.
+    std::vector<int> last(threadCount, handlersPerThread);
+    for (int handler : ran) {
+        const int thread = handler / handlersPerThread;
+        EXPECT_EQ(last[thread] - 1, handler % handlersPerThread);
+        last[thread] = handler % handlersPerThread;
+    }
+}
+
 TEST_F(SCARuntimeTest, CurrentComponentStackIsLastInFirstOut) {
     environment.set("ORVANE_SCACPP", bareInstallRoot());
     environment.set("ORVANE_SCACPP_ROOT", "/nowhere");

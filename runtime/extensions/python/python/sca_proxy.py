@@ -22,11 +22,14 @@ class sca_proxy_class:
             raise AttributeError(operation)
         name = self._sca_name
         is_reference = self._sca_is_reference
+        invoke = sca.invoke
 
         def call(*arguments):
-            return sca.invoke(name, is_reference, operation, arguments)
+            return invoke(name, is_reference, operation, arguments)
 
         call.__name__ = operation
+        # Kept, so that later calls of the operation find it without coming here again.
+        self.__dict__[operation] = call
         return call
 
     def __repr__(self):

@@ -118,6 +118,7 @@ TEST_F(ApplicationTest, PythonComponentCallsCppAndPythonThroughItsReferences) {
         {"fail_with_cpp",
          "sca_invoke Exception thrown whilst invoking the service: ServiceRuntimeException: bad"},
         {"call_unwired", "sca_invoke Reference unwired is not wired"},
+        {"call_missing_reference", "sca_invoke Could not find the reference named nowhere"},
     };
     for (const Row& row : rows) {
         Operation errorOf("error_of");
@@ -166,10 +167,20 @@ TEST_F(ApplicationTest, PropertiesArriveAsModuleNames) {
         {"text", "str:'some text'"}, {"whole", "int:-42"},  {"big", "int:1099511627776"},
         {"flag", "bool:True"},       {"real", "float:2.5"}, {"single", "float:0.25"},
         {"small", "int:7"},          {"unset", "absent"},
+        // Decimal and integer values of any size arrive exactly; a fraction has no int form
+        // and is reported rather than cut off.
+        {"whole_decimal", "int:12"}, {"huge", "int:123456789012345678901234567890"},
+        {"fraction", "absent"},      {"when", "str:'2026-12-25'"},
     };
+    test::CapturedLog log(1);
     for (const Row& row : rows) {
         EXPECT_EQ(callForText("Props/PropsService", "show", row.name), row.expected);
     }
+    bool reported = false;
+    for (const std::string& line : log.messagesAt(1)) {
+        reported = reported || line == "Failed to add property named fraction to python module";
+    }
+    EXPECT_TRUE(reported);
     // A data object arrives as its XML document, under an element named after the property.
     const std::string settings = callForText("Props/PropsService", "show", "settings");
     EXPECT_EQ(settings.rfind("str:", 0), 0u) << settings;

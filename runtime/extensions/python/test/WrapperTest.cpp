@@ -129,6 +129,16 @@ TEST_F(WrapperTest, ParametersArriveAsPythonValues) {
         EXPECT_EQ(callForText(kinds.wrapper(), operation), row.expected);
     }
 
+    // More arguments than the call keeps in place.
+    const long numbers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    Operation many("describe");
+    std::string expected;
+    for (const long& number : numbers) {
+        many.addParameter(&number);
+        expected += (expected.empty() ? "int:" : " int:") + std::to_string(number);
+    }
+    EXPECT_EQ(callForText(kinds.wrapper(), many), expected);
+
     const char letter = 'x';
     const commonj::sdo::DataObjectPtr nothing;
     const std::function<void(Operation&)> unsupported[] = {
@@ -236,6 +246,29 @@ TEST_F(WrapperTest, ResultsAreWrittenThroughThePresetSlot) {
     for (const Row& row : rows) {
         EXPECT_EQ(row.actual, row.expected);
     }
+}
+
+// A C string result lives until the same thread's next call through the same wrapper: calls
+// through other wrappers or on other threads leave it alone.
+TEST_F(WrapperTest, CStringResultsLastUntilTheThreadCallsTheSameWrapperAgain) {
+    HandBuiltComponent first("kinds", "", "composite");
+    HandBuiltComponent second("kinds", "", "");
+    const auto describe = [](ServiceWrapper* wrapper, long value) {
+        Operation operation("describe");
+        operation.addParameter(&value);
+        const char* text = nullptr;
+        operation.setReturnValue(&text);
+        wrapper->invoke(operation);
+        return text;
+    };
+    const char* fromFirst = describe(first.wrapper(), 1);
+    const char* fromSecond = describe(second.wrapper(), 2);
+    std::thread([&] { describe(first.wrapper(), 3); }).join();
+    EXPECT_STREQ(fromFirst, "int:1");
+    EXPECT_STREQ(fromSecond, "int:2");
+    EXPECT_STREQ(describe(second.wrapper(), 4), "int:4");
+    EXPECT_STREQ(fromFirst, "int:1");
+    EXPECT_STREQ(describe(first.wrapper(), 5), "int:5");
 }
 
 TEST_F(WrapperTest, ResultWithoutAPresetSlotGetsStorageOfItsOwn) {

@@ -211,6 +211,7 @@ TEST_F(RubyConversionTest, RubyResultsFillTheReturnSlot) {
         {"false", Op::PARAM_POINTER, "replaced2:0"},
         {"0", Op::PARAM_BOOL, "b0"},
         {"", Op::PARAM_BOOL, "b0"},
+        {"text false", Op::PARAM_BOOL, "b0"},
         {"no", Op::PARAM_BOOL, "b1"},
         {"70000", Op::PARAM_SHORT, "4464"},
         {"42abc", Op::PARAM_LONG, "42"},

@@ -261,7 +261,7 @@ Arrival peekArrival(int fd) {
 
 // Opens a non-blocking listening socket on the address; its connections are accepted once
 // their first bytes have arrived (or after `defer_seconds`).
-int listenOn(const addrinfo& address, int defer_seconds, std::string& error) {
+int listenOn(const addrinfo& address, int defer_seconds, bool reuse_port, std::string& error) {
     int fd = socket(address.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         error = std::strerror(errno);
@@ -269,6 +269,11 @@ int listenOn(const addrinfo& address, int defer_seconds, std::string& error) {
     }
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (reuse_port && setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0) {
+        error = std::string("SO_REUSEPORT: ") + std::strerror(errno);
+        close(fd);
+        return -1;
+    }
     if (address.ai_family == AF_INET6) {
         setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
     }
@@ -394,7 +399,7 @@ void HttpServer::logWarning(const std::string& text) {
 }
 
 bool HttpServer::start(const std::string& address, unsigned port, unsigned workers,
-                       std::string& error) {
+                       std::string& error, bool reuse_port) {
     if (daemon_ != nullptr) {
         error = "the server is already running";
         return false;
@@ -410,7 +415,7 @@ bool HttpServer::start(const std::string& address, unsigned port, unsigned worke
     }
     std::unique_ptr<addrinfo, void (*)(addrinfo*)> bound(found, freeaddrinfo);
     std::string why;
-    listener_ = listenOn(*found, static_cast<int>(limits_.header_timeout_seconds), why);
+    listener_ = listenOn(*found, static_cast<int>(limits_.header_timeout_seconds), reuse_port, why);
     if (listener_ < 0) {
         error = "cannot listen on " + address + " port " + service + ": " + why;
         return false;
@@ -833,7 +838,8 @@ bool HttpServer::onHeaders(MHD_Connection* connection, const char* url, const ch
     request.host = header(connection, MHD_HTTP_HEADER_HOST);
     request.content_type = header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
     request.soap_action = unquote(header(connection, "SOAPAction", &request.has_soap_action));
-    bool get_wsdl = (request.method == "GET" || request.method == "HEAD") && request.wsdl_query;
+    bool get_wsdl = (request.method == "GET" || request.method == "HEAD") &&
+                    (request.wsdl_query || (!get_path_.empty() && request.path == get_path_));
     if (request.method != "POST" && !get_wsdl) {
         HttpResponse reply = plainResponse(405, "Method not allowed: use POST, or GET with ?wsdl");
         reply.headers.emplace_back("Allow", "POST, GET");
@@ -872,6 +878,9 @@ int HttpServer::respond(MHD_Connection* connection, Request& state) {
     }
     if (admitted) {
         sem_post(&workers_);
+    }
+    if (stopping_) {
+        reply.headers.emplace_back(MHD_HTTP_HEADER_CONNECTION, "close");
     }
     return queue(connection, reply) == MHD_YES;
 }

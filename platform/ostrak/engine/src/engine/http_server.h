@@ -93,13 +93,18 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     // Binds and starts serving with `workers` requests handled at once; false with `error`
-    // set when the server cannot start.
-    bool start(const std::string& address, unsigned port, unsigned workers, std::string& error);
+    // set when the server cannot start. reuse_port lets other processes bind the same port
+    // (SO_REUSEPORT), the kernel spreading the connections among them.
+    bool start(const std::string& address, unsigned port, unsigned workers, std::string& error,
+               bool reuse_port = false);
     // The bound port (useful when started on port 0).
     unsigned port() const { return port_; }
-    // Stops accepting connections, waits up to `grace_ms` for requests in flight, then stops.
+    // Stops accepting connections, waits up to `grace_ms` for requests in flight (answered
+    // with "Connection: close"), then stops.
     void stop(unsigned grace_ms = 10000);
     bool running() const { return daemon_ != nullptr; }
+    // GET and HEAD of this path go to the handler too (before start).
+    void allowGet(const std::string& path) { get_path_ = path; }
 
     struct Connection;
     struct Request;
@@ -132,6 +137,7 @@ private:
     Log error_log_;
     Log warning_log_;
     HttpServerLimits limits_;
+    std::string get_path_;
     MHD_Daemon* daemon_ = nullptr;
     unsigned port_ = 0;
     int listener_ = -1;

@@ -12,6 +12,12 @@
 
 OSTRAK_EXTERN_C_BEGIN
 
+/* GET or HEAD: 200 with a JSON body {"state":"ready","services":[{"name":...,"state":...}]}
+ * when every service is ready, else 503 with the state "starting" (before warm_up has brought
+ * the services up), "stopping" (draining), "failed" (a service that could not be loaded or
+ * brought up) or "starting" (a service not up yet). */
+#define OSTRAK_HEALTH_PATH "/ostrak/health"
+
 typedef struct ostrak_http_server_options {
     const char* address;           /* numeric IPv4 or IPv6 address to bind; "127.0.0.1" */
     unsigned port;                 /* 9090; 0 picks a free port (see get_port) */
@@ -30,6 +36,9 @@ typedef struct ostrak_http_server_options {
     size_t max_buffered_bytes;       /* all request bodies held at once; beyond, 503;
                                         256 MiB */
     dendrix_parser_limits_t xml_limits; /* for SOAP messages; dendrix_parser_limits_init */
+    int reuse_port;                 /* nonzero: SO_REUSEPORT on the listener, so that several
+                                       processes share the port; 0 */
+    unsigned drain_seconds;         /* on stop, the longest wait for requests in flight; 10 */
 } ostrak_http_server_options_t;
 
 /* Fills options with the defaults above. */
@@ -46,11 +55,22 @@ ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const c
  * cannot be bound. */
 ostrak_status_t ostrak_http_server_start(const ostrak_env_t* env, ostrak_http_server_t* server);
 
+/* Brings every service up (each library's state function with START, see
+ * ostrak_svc_skeleton.h); the health endpoint answers "starting" until this has returned.
+ * Safe while requests run. */
+ostrak_status_t ostrak_http_server_warm_up(const ostrak_env_t* env, ostrak_http_server_t* server);
+
+/* Reads the repository again and brings its services up afresh (RESTART, then START), then
+ * new requests go to the new configuration; requests in flight finish on the old one, which
+ * is freed after its last request. When the repository cannot be read, OSTRAK_FAILURE (error
+ * set) and the running configuration stays. Connections stay open throughout. */
+ostrak_status_t ostrak_http_server_reload(const ostrak_env_t* env, ostrak_http_server_t* server);
+
 /* The port the server listens on (0 when it is not running). */
 unsigned ostrak_http_server_get_port(const ostrak_env_t* env, const ostrak_http_server_t* server);
 
-/* Stops accepting connections, lets the requests in flight finish (up to 10 seconds), then
- * stops. A server that is not running is left alone. */
+/* Stops accepting connections, lets the requests in flight finish (up to drain_seconds; their
+ * responses close their connections), then stops. A server that is not running is left alone. */
 ostrak_status_t ostrak_http_server_stop(const ostrak_env_t* env, ostrak_http_server_t* server);
 
 /* Stops the server if it runs and frees it with its configuration. Null is ignored. */

@@ -43,6 +43,33 @@ struct ostrak_svc_skeleton {
     ostrak_array_list_t* func_array;
 };
 
+/* The state of a service, as its library tells it to the HTTP server's health endpoint. */
+typedef enum ostrak_svc_state {
+    OSTRAK_SVC_STATE_READY = 0,    /* its requests can be served */
+    OSTRAK_SVC_STATE_STARTING = 1, /* what its requests need is not up yet */
+    OSTRAK_SVC_STATE_FAILED = 2    /* what its requests need could not be brought up */
+} ostrak_svc_state_t;
+
+/* What the server asks of the state function. */
+typedef enum ostrak_svc_state_action {
+    OSTRAK_SVC_STATE_QUERY = 0,  /* tell the state; returns at once, never waits for a start */
+    OSTRAK_SVC_STATE_START = 1,  /* bring up what the requests need, then tell (may take long) */
+    OSTRAK_SVC_STATE_RESTART = 2 /* the repository was read again: what was brought up is out
+                                    of date, the next START (or request) brings it up afresh */
+} ostrak_svc_state_action_t;
+
+/* A service library may also export
+ *   int ostrak_svc_get_state(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env,
+ *                            const ostrak_conf_t* conf, const ostrak_svc_t* svc, int action);
+ * returning an ostrak_svc_state_t for the action (an ostrak_svc_state_action_t). The HTTP
+ * server calls it with START once it listens and after each reload, and with QUERY for each
+ * health request, from any thread and while requests run. A library without it is READY as
+ * soon as it is loaded. */
+#define OSTRAK_SVC_GET_STATE_SYMBOL "ostrak_svc_get_state"
+typedef int (*ostrak_svc_get_state_func_t)(ostrak_svc_skeleton_t* skeleton,
+                                           const ostrak_env_t* env, const ostrak_conf_t* conf,
+                                           const ostrak_svc_t* svc, int action);
+
 OSTRAK_EXTERN_C_END
 
 #endif

@@ -153,9 +153,16 @@ SCARuntime::SCARuntime() : generation(nextGeneration++) {
 
 SCARuntime::~SCARuntime() {
     TraceScope trace("SCARuntime::destructor");
-    while (!releaseHandlers.empty()) {
-        std::function<void()> handler = std::move(releaseHandlers.back());
-        releaseHandlers.pop_back();
+    for (;;) {
+        std::function<void()> handler;
+        {
+            std::lock_guard<std::mutex> lock(releaseHandlersMutex);
+            if (releaseHandlers.empty()) {
+                break;
+            }
+            handler = std::move(releaseHandlers.back());
+            releaseHandlers.pop_back();
+        }
         handler();
     }
     // The model goes before the libraries whose code some of it runs.
@@ -174,6 +181,7 @@ SCARuntime::~SCARuntime() {
 }
 
 void SCARuntime::addReleaseHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(releaseHandlersMutex);
     releaseHandlers.push_back(std::move(handler));
 }
 
@@ -212,6 +220,7 @@ void SCARuntime::load() {
         loadFailure = std::current_exception();
         throw;
     }
+    systemLoaded.store(true, std::memory_order_release);
 }
 
 model::Composite* SCARuntime::getSystem() {
@@ -226,7 +235,6 @@ model::Composite* SCARuntime::getSystem() {
     if (system == nullptr) {
         system = new model::Composite(systemCompositeName, "");
         load();
-        systemLoaded.store(true, std::memory_order_release);
     }
     // A call from the thread that is loading the model gets it as far as it is.
     return system;

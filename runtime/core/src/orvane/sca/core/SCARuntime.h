@@ -91,7 +91,7 @@ public:
 
     // Runs the handler once when this runtime is released, before the model is deleted;
     // handlers run in the reverse order of registration. Extensions use it to release what
-    // they made for this runtime. A handler must not throw.
+    // they made for this runtime. A handler must not throw. Any thread may add one.
     void addReleaseHandler(std::function<void()> handler);
 
     // Registration files the extension under its getExtensionType(), replacing (not deleting)
@@ -125,7 +125,8 @@ private:
 
     model::Composite* system = nullptr;
     std::string installRoot;
-    // Set once the model is loaded and the default component found; read without the lock.
+    // Set once the model is loaded (by getSystem or an explicit load) and once the default
+    // component is found; both are read without the lock.
     std::atomic<bool> systemLoaded{false};
     std::atomic<model::Component*> defaultComponent{nullptr};
     // The exception of a failed load, thrown again by every later getSystem.
@@ -140,6 +141,8 @@ private:
     std::map<std::string, InterfaceExtension*> interfaceExtensions;
     std::list<Library> extensionLibraries;
     std::vector<std::function<void()>> releaseHandlers;
+    // Extensions add handlers from whichever thread first needs one.
+    std::mutex releaseHandlersMutex;
 
     // Guards currentComponents while a thread finds or adds its own entry; each thread keeps
     // a pointer to its stack afterwards.

@@ -1,10 +1,15 @@
 // Composite: components, includes, wire resolution and the composite's own type space.
 #include "orvane/sca/model/Composite.h"
 
+#include "orvane/sca/model/Binding.h"
 #include "orvane/sca/model/Component.h"
+#include "orvane/sca/model/Interface.h"
 #include "orvane/sca/model/Reference.h"
 #include "orvane/sca/model/ReferenceBinding.h"
+#include "orvane/sca/model/ReferenceType.h"
 #include "orvane/sca/model/Service.h"
+#include "orvane/sca/model/ServiceBinding.h"
+#include "orvane/sca/model/ServiceType.h"
 #include "orvane/sca/model/WSDLDefinition.h"
 #include "orvane/sca/model/Wire.h"
 #include "orvane/sca/util/Logger.h"
@@ -32,6 +37,9 @@ Composite::Composite(const std::string& name, const std::string& root)
     : ComponentType(nullptr, name), root(root) {}
 
 Composite::~Composite() {
+    while (!adoptedObjects.empty()) {
+        adoptedObjects.pop_back();
+    }
     for (Wire* wire : wires) {
         delete wire;
     }
@@ -47,6 +55,50 @@ Composite::~Composite() {
 void Composite::adoptComposite(std::unique_ptr<Composite> composite) {
     if (composite) {
         adoptedComposites.push_back(std::move(composite));
+    }
+}
+
+template <class T>
+void Composite::adopt(T* object) {
+    // The most derived object's address: a binding offered as Binding and as ServiceBinding
+    // is one object.
+    if (object != nullptr && adoptedAddresses.insert(dynamic_cast<const void*>(object)).second) {
+        adoptedObjects.push_back(std::shared_ptr<T>(object));
+    }
+}
+
+void Composite::adoptComponentType(ComponentType* componentType) {
+    if (componentType == nullptr || dynamic_cast<Composite*>(componentType) != nullptr) {
+        return;
+    }
+    for (const auto& entry : componentType->getServiceTypes()) {
+        adopt(entry.second->getInterface());
+        adopt(entry.second->getCallbackInterface());
+        adopt(entry.second);
+        adopt(entry.second->getBinding());
+    }
+    for (const auto& entry : componentType->getReferenceTypes()) {
+        adopt(entry.second->getInterface());
+        adopt(entry.second->getCallbackInterface());
+        adopt(entry.second);
+        adopt(entry.second->getBinding());
+    }
+    adopt(componentType);
+}
+
+void Composite::adoptComponent(Component* component) {
+    if (component == nullptr) {
+        return;
+    }
+    adoptComponentType(component->getType());
+    adopt(component);
+    for (const auto& entry : component->getServices()) {
+        adopt(entry.second);
+        adopt(entry.second->getBinding());
+    }
+    for (const auto& entry : component->getReferences()) {
+        adopt(entry.second);
+        adopt(entry.second->getBinding());
     }
 }
 

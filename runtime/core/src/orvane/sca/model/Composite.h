@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace orvane {
@@ -24,7 +25,9 @@ class Wire;
 
 // A composite is itself a component type, so that it can implement a component. The
 // containers hold pointers that are not owned, except the wires, which addWire creates and
-// the destructor deletes. The helpers are owned references.
+// the destructor deletes. The helpers are owned references. What the loader makes for the
+// composite (components, their types, services, references, bindings and interfaces) the
+// composite adopts, and deletes with itself.
 class Composite : public ComponentType {
 public:
     // The root is the directory in which the composite's files lie (empty for the system
@@ -78,7 +81,20 @@ public:
     // their helpers and types, wires and WSDL definitions. Null is ignored.
     void adoptComposite(std::unique_ptr<Composite> composite);
 
+    // Takes over a component type made for this composite, with its service and reference
+    // types, their bindings and interfaces, all deleted with this composite. A composite is
+    // left alone (the system composite owns it). Each object is taken once, however often
+    // it is offered; null is ignored.
+    void adoptComponentType(ComponentType* componentType);
+    // Takes over a component with what was made for it: its type (as adoptComponentType), its
+    // services and references and their bindings. Each object is taken once; null is
+    // ignored.
+    void adoptComponent(Component* component);
+
 private:
+    template <class T>
+    void adopt(T* object);
+
     std::string root;
     commonj::sdo::XSDHelperPtr xsdHelper;
     commonj::sdo::XMLHelperPtr xmlHelper;
@@ -90,6 +106,10 @@ private:
     std::vector<Wire*> wires;
     std::map<std::string, WSDLDefinition*> wsdlDefinitions;
     std::vector<std::unique_ptr<Composite>> adoptedComposites;
+    // Deleted last taken first: a component's bindings before its services and itself, a
+    // component before its type, a type before the interfaces it uses.
+    std::vector<std::shared_ptr<void>> adoptedObjects;
+    std::unordered_set<const void*> adoptedAddresses;
 };
 
 } // namespace model

@@ -183,7 +183,8 @@ DataObjectPtr firstBinding(const DataObjectPtr& element, const std::string& owne
 
 [[noreturn]] void unsupportedBinding(const char* where, const std::string& key) {
     Logger::logArgs(0, "%s: Unsupported binding type: %s", where, key.c_str());
-    configurationError("Binding type not supported: " + key);
+    configurationError("Binding type not supported: " + key +
+                       ": no installed extension handles it");
 }
 
 } // namespace
@@ -329,6 +330,7 @@ void ModelLoader::addComponent(Composite* composite, DataObjectPtr element) {
     checkReferenceNames(componentType, element);
 
     Component* component = new Component(composite, name, componentType);
+    composite->adoptComponent(component);
     composite->addComponent(component);
     setPropertyValues(component, element, fileName);
     addReferenceWires(composite, component, element, fileName);
@@ -365,6 +367,8 @@ ComponentType* ModelLoader::findComponentType(Composite* composite, const std::s
     if (componentType == nullptr) {
         configurationError("Implementation type not supported: " + key);
     }
+    // Taken again with its component, which adopts what the type file adds to it.
+    composite->adoptComponentType(componentType);
     readComponentTypeFile(composite, componentType);
     return componentType;
 }
@@ -535,6 +539,7 @@ void ModelLoader::addCompositeService(Composite* composite, DataObjectPtr elemen
         element->getDataObject("interface") ? getInterface(composite, element) : nullptr;
     CompositeService* service =
         new CompositeService(composite, name, interface, nullptr, false, multiplicityOf(element));
+    composite->adoptComponent(service);
     composite->addComponent(service);
 
     DataObjectList& targets = element->getList("reference");
@@ -551,6 +556,7 @@ void ModelLoader::addCompositeService(Composite* composite, DataObjectPtr elemen
     }
     service->getReference()->setBinding(
         extension->getReferenceBinding(composite, service->getReference(), binding));
+    composite->adoptComponent(service);
 }
 
 void ModelLoader::addCompositeReference(Composite* composite, DataObjectPtr element) {
@@ -566,6 +572,7 @@ void ModelLoader::addCompositeReference(Composite* composite, DataObjectPtr elem
         element->getDataObject("interface") ? getInterface(composite, element) : nullptr;
     CompositeReference* reference =
         new CompositeReference(composite, name, interface, nullptr, false, ReferenceType::ONE_ONE);
+    composite->adoptComponent(reference);
     composite->addComponent(reference);
 
     DataObjectPtr binding = firstBinding(element, "compositeReference: " + name, fileProblems);
@@ -576,6 +583,7 @@ void ModelLoader::addCompositeReference(Composite* composite, DataObjectPtr elem
     }
     reference->getService()->setBinding(
         extension->getServiceBinding(composite, reference->getService(), binding));
+    composite->adoptComponent(reference);
 }
 
 void ModelLoader::loadTypeMetadata(const std::string& directory, Composite* composite) {

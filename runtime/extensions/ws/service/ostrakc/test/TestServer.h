@@ -2,6 +2,8 @@
 #ifndef ORVANE_WS_TEST_SERVER_H
 #define ORVANE_WS_TEST_SERVER_H
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -28,9 +30,9 @@ public:
             setenv("ORVANE_SCACPP", ORVANE_WS_TEST_INSTALL_ROOT, 1);
             setenv("ORVANE_SCACPP_ROOT", ORVANE_WS_TEST_APP, 1);
             setenv("ORVANE_SCACPP_COMPONENT", "WsTest", 1);
-            // The runtime's model stays in memory until the process ends, by design.
-            const char* asan = getenv("ASAN_OPTIONS");
-            setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+            // Under the sanitizers the server is checked for leaks when it stops (the model of
+            // every runtime it started and restarted included), all but the interpreter's own.
+            setenv("LSAN_OPTIONS", "suppressions=" ORVANE_WS_TEST_LSAN_SUPPRESSIONS, 1);
             const std::string program = ORVANE_WS_TEST_INSTALL_ROOT "/bin/ostrak_http_server";
             execl(program.c_str(), program.c_str(), "-r", ORVANE_WS_TEST_INSTALL_ROOT "/ostrak",
                   "-p", "0", "-t", "8", "-l", logLevel, "-f", logFile.c_str(), nullptr);
@@ -57,6 +59,11 @@ public:
             kill(pid, SIGTERM);
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            // A clean stop: and, under the sanitizers, nothing leaked or misused on the way.
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                ADD_FAILURE() << "ostrak_http_server did not stop cleanly (wait status " << status
+                              << "); its standard error is above";
             }
         }
     }

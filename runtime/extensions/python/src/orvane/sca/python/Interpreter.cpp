@@ -151,7 +151,9 @@ void Interpreter::forgetComponentModules() {
 }
 
 void Interpreter::attachThread() {
-    static thread_local AttachedThread thread;
+    // Initial-exec: read directly on every entry into the interpreter, not through the
+    // dynamic linker.
+    static thread_local AttachedThread thread __attribute__((tls_model("initial-exec")));
     thread.attach();
 }
 

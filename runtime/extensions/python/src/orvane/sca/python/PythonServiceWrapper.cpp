@@ -23,13 +23,18 @@
 #include "commonj/sdo/Type.h"
 #include "commonj/sdo/XMLHelper.h"
 
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <vector>
 
 namespace orvane {
 namespace sca {
 namespace python {
 
 namespace {
+
+std::atomic<unsigned long> lastIdentity{0};
 
 // Calls of Python components nested on one thread (a component calling through its references,
 // itself included) beyond this depth fail, long before the stack could run out.
@@ -55,11 +60,81 @@ private:
     static thread_local int depth;
 };
 
-thread_local int NestingDepth::depth = 0;
+// Initial-exec thread-local storage (here and below) is read directly rather than through a
+// call into the dynamic linker on every invocation; glibc keeps room for the few bytes even
+// when an interpreter loads this library late.
+thread_local int NestingDepth::depth __attribute__((tls_model("initial-exec"))) = 0;
+
+// The positional arguments of one call, owned until it returns, passed without a tuple. The
+// slot in front of them is free for the callee (a bound method puts its instance there).
+class CallArguments {
+public:
+    explicit CallArguments(unsigned int count) : count(count) {
+        if (count + 1 > inPlace) {
+            spilled.resize(count + 1);
+        }
+        slots = spilled.empty() ? local : spilled.data();
+        std::fill(slots, slots + count + 1, nullptr);
+    }
+    ~CallArguments() {
+        for (unsigned int i = 1; i <= count; ++i) {
+            Py_XDECREF(slots[i]);
+        }
+    }
+    CallArguments(const CallArguments&) = delete;
+    CallArguments& operator=(const CallArguments&) = delete;
+
+    // Takes over the reference.
+    void set(unsigned int index, PyObject* argument) { slots[index + 1] = argument; }
+
+    // The callable's result (a new reference), or null with the Python error pending.
+    PyObject* call(PyObject* callable) {
+        return PyObject_Vectorcall(callable, slots + 1, count | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                   nullptr);
+    }
+
+private:
+    static constexpr unsigned int inPlace = 8;
+    const unsigned int count;
+    PyObject* local[inPlace];
+    std::vector<PyObject*> spilled;
+    PyObject** slots;
+};
 
 [[noreturn]] void throwInvocationFailure(const std::string& message) {
     Logger::logArgs(0, "%s", message.c_str());
     throw PythonComponentInvocationException(message.c_str());
+}
+
+// The Python int of a BigInteger or BigDecimal property's decimal text, of any size. A value
+// with a fractional part has no int form: it is reported and null returned, with no Python
+// error pending.
+PyObject* exactInteger(const std::string& text, const commonj::sdo::Property& property) {
+    const std::size_t begin = text.find_first_not_of(" \t\r\n");
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    std::string whole =
+        begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+    const std::size_t point = whole.find('.');
+    if (point != std::string::npos) {
+        if (whole.find_first_not_of('0', point + 1) != std::string::npos) {
+            Logger::logArgs(1,
+                            "Property %s: the %s value %s has a fractional part, which a Python "
+                            "int cannot hold",
+                            property.getName(), property.getType().getName(), text.c_str());
+            return nullptr;
+        }
+        whole.erase(point);
+        if (whole.empty() || whole == "-" || whole == "+") {
+            whole += '0';
+        }
+    }
+    PyObject* value = PyLong_FromString(whole.c_str(), nullptr, 10);
+    if (value == nullptr) {
+        PyErr_Clear();
+        Logger::logArgs(1, "Property %s: %s is not a whole number", property.getName(),
+                        text.c_str());
+    }
+    return value;
 }
 
 // A component property as a Python value, by its data-object type.
@@ -68,7 +143,11 @@ PyObject* propertyValue(model::Component* component, const commonj::sdo::DataObj
     using commonj::sdo::Type;
     switch (property.getTypeEnum()) {
     case Type::BigDecimalType:
-    case Type::BigIntegerType:
+    case Type::BigIntegerType: {
+        const char* text = values->getCString(property);
+        shown = text != nullptr ? text : "";
+        return exactInteger(shown, property);
+    }
     case Type::LongType:
         shown = values->getCString(property);
         return PyLong_FromLongLong(values->getLong(property));
@@ -111,7 +190,7 @@ PyObject* propertyValue(model::Component* component, const commonj::sdo::DataObj
 } // namespace
 
 PythonServiceWrapper::PythonServiceWrapper(model::Service* service)
-    : ServiceWrapper(service), component(service->getComponent()),
+    : ServiceWrapper(service), identity(++lastIdentity), component(service->getComponent()),
       implementation(dynamic_cast<PythonImplementation*>(service->getComponent()->getType())) {
     TraceScope trace("PythonServiceWrapper::constructor");
     if (implementation == nullptr) {
@@ -161,6 +240,9 @@ PythonServiceWrapper::~PythonServiceWrapper() {
         return;
     }
     GilGuard gil;
+    for (auto& entry : operationNames) {
+        Py_CLEAR(entry.second);
+    }
     Py_CLEAR(instance);
     Py_CLEAR(moduleCode);
     Py_CLEAR(module);
@@ -232,11 +314,18 @@ void PythonServiceWrapper::addReferences(PyObject* callModule) {
 }
 
 void PythonServiceWrapper::addProperties(PyObject* callModule) {
-    commonj::sdo::DataObjectPtr values = component->getProperties();
-    if (!values) {
+    // A component type's properties are fixed once it is loaded.
+    if (withoutProperties) {
         return;
     }
-    for (const commonj::sdo::Property& property : values->getInstanceProperties()) {
+    commonj::sdo::DataObjectPtr values = component->getProperties();
+    if (!values || values->getType().getProperties().empty()) {
+        withoutProperties = true;
+        return;
+    }
+    // The properties object is of the component type's own type, so its type lists them all
+    // (without the copy that getInstanceProperties makes).
+    for (const commonj::sdo::Property& property : values->getType().getProperties()) {
         const char* name = property.getName();
         try {
             if (!values->isSet(property)) {
@@ -259,6 +348,21 @@ void PythonServiceWrapper::addProperties(PyObject* callModule) {
         }
         Logger::logArgs(1, "Failed to add property named %s to python module", name);
     }
+}
+
+ValueSlot& PythonServiceWrapper::resultSlot() {
+    // The slot of this thread's last call through a wrapper; wrappers are told apart by a
+    // number that is never reused, as an address can be.
+    struct LastSlot {
+        unsigned long wrapper = 0;
+        ValueSlot* slot = nullptr;
+    };
+    static thread_local LastSlot last __attribute__((tls_model("initial-exec")));
+    if (last.wrapper != identity) {
+        last.slot = &results[std::this_thread::get_id()];
+        last.wrapper = identity;
+    }
+    return *last.slot;
 }
 
 PyObject* PythonServiceWrapper::getInstance(PyObject* callModule) {
@@ -308,13 +412,29 @@ PyObject* PythonServiceWrapper::newInstance(PyObject* callModule) {
 
 PyObject* PythonServiceWrapper::findCallable(PyObject* callInstance, PyObject* callModule,
                                              const std::string& name) {
+    // A service has few operations: a linear search of short names beats hashing them.
+    PyObject* key = nullptr;
+    for (const auto& entry : operationNames) {
+        if (entry.first == name) {
+            key = entry.second;
+            break;
+        }
+    }
+    if (key == nullptr) {
+        key = PyUnicode_InternFromString(name.c_str());
+        if (key == nullptr) {
+            throwInvocationFailure(withPythonError("Cannot find the operation named " + name +
+                                                   " in the Python module"));
+        }
+        operationNames.emplace_back(name, key);
+    }
     PyObject* attribute = nullptr;
     if (callInstance != nullptr) {
-        attribute = PyObject_GetAttrString(callInstance, name.c_str());
+        attribute = PyObject_GetAttr(callInstance, key);
         PyErr_Clear();
     }
     if (attribute == nullptr) {
-        attribute = PyObject_GetAttrString(callModule, name.c_str());
+        attribute = PyObject_GetAttr(callModule, key);
         PyErr_Clear();
     }
     if (attribute == nullptr) {
@@ -348,10 +468,7 @@ void PythonServiceWrapper::invoke(Operation& operation) {
     PyRef callable(findCallable(callInstance.get(), callModule.get(), name));
 
     const unsigned int count = operation.getNParms();
-    PyRef arguments(PyTuple_New(count));
-    if (!arguments) {
-        throwInvocationFailure(withPythonError("Error converting parameter into Python type"));
-    }
+    CallArguments arguments(count);
     for (unsigned int i = 0; i < count; ++i) {
         const Operation::ParameterType type = operation.getParameterType(i);
         PyObject* argument = toPython(type, operation.getParameterValue(i), ValueUse::Parameter);
@@ -361,14 +478,14 @@ void PythonServiceWrapper::invoke(Operation& operation) {
             }
             throwInvocationFailure(withPythonError("Error converting parameter into Python type"));
         }
-        PyTuple_SET_ITEM(arguments.get(), i, argument);
+        arguments.set(i, argument);
     }
 
-    PyRef result(PyObject_Call(callable.get(), arguments.get(), nullptr));
+    PyRef result(arguments.call(callable.get()));
     if (!result) {
         throwInvocationFailure(withPythonError("Error whilst calling Python module"));
     }
-    writeResult(operation, result.get(), results[std::this_thread::get_id()]);
+    writeResult(operation, result.get(), resultSlot());
 
     if (implementation->getScope() == PythonImplementation::STATELESS_SCOPE &&
         moduleCode == nullptr) {

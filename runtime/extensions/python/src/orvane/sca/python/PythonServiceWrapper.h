@@ -8,8 +8,11 @@
 
 #include "orvane/sca/core/ServiceWrapper.h"
 
+#include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 namespace sca {
@@ -66,7 +69,10 @@ private:
     void addReferences(PyObject* callModule);
     void addProperties(PyObject* callModule);
     PyObject* findCallable(PyObject* instance, PyObject* callModule, const std::string& name);
+    // The calling thread's result storage. Needs the GIL.
+    ValueSlot& resultSlot();
 
+    const unsigned long identity;   // this wrapper among all that ever existed
     PyObject* instance = nullptr;   // composite scope: shared by all calls
     PyObject* module = nullptr;     // as imported
     PyObject* moduleCode = nullptr; // stateless: the code run to make each call's module
@@ -74,6 +80,10 @@ private:
     PythonImplementation* implementation;
     // Each calling thread's result storage; used with the GIL held.
     std::unordered_map<std::thread::id, ValueSlot> results;
+    // The operation names as interned Python strings; used with the GIL held.
+    std::vector<std::pair<std::string, PyObject*>> operationNames;
+    // Set by the first call when the component type declares no properties.
+    bool withoutProperties = false;
 };
 
 } // namespace python

@@ -24,6 +24,7 @@ class Kinds
     when 'big' then 2**70
     when 'nil' then nil
     when 'symbol' then :symbol
+    when 'text false' then 'false'
     else kind
     end
   end

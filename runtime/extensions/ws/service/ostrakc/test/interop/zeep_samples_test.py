@@ -9,6 +9,7 @@ import re
 import signal
 import subprocess
 import sys
+import tempfile
 import unittest
 
 import zeep
@@ -25,11 +26,14 @@ class Server:
         environment = dict(os.environ, ORVANE_SCACPP=INSTALL_ROOT,
                            ORVANE_SCACPP_ROOT=os.path.join(INSTALL_ROOT, "samples"),
                            ORVANE_SCACPP_COMPONENT="Calculator")
-        # The runtime's model stays in memory until the process ends, by design.
-        environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        # Under the sanitizers the server is checked for leaks when it stops, all but the
+        # embedded Python interpreter's own.
+        environment["LSAN_OPTIONS"] = "suppressions=" + os.path.join(
+            os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
+        self.errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
             [PROGRAM, "-r", REPOSITORY, "-p", "0", "-t", "4", "-l", "1"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=environment, text=True)
+            stdout=subprocess.PIPE, stderr=self.errors, env=environment, text=True)
         line = self.process.stdout.readline()
         port = re.search(r"127\.0\.0\.1:(\d+)/", line)
         if not port:
@@ -38,8 +42,11 @@ class Server:
         self.base = "http://127.0.0.1:%s/ostrak/services/" % port.group(1)
 
     def stop(self):
+        """The server's exit status, and the end of what it wrote to its standard error."""
         self.process.send_signal(signal.SIGTERM)
-        return self.process.wait(timeout=30)
+        status = self.process.wait(timeout=30)
+        self.errors.seek(0)
+        return status, self.errors.read()[-3000:]
 
 
 class ZeepCallsTheSamples(unittest.TestCase):
@@ -49,7 +56,8 @@ class ZeepCallsTheSamples(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.stop()
+        status, errors = cls.server.stop()
+        assert status == 0, errors
 
     def client(self, service):
         address = self.server.base + service

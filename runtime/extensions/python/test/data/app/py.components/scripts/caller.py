@@ -23,6 +23,10 @@ def call_unwired():
     return unwired.add(1, 2)
 
 
+def call_missing_reference():
+    return sca.invoke("nowhere", True, "add", (1, 2))
+
+
 def recurse():
     return again.recurse()
 

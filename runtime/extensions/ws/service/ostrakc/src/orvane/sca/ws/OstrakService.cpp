@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <shared_mutex>
 #include <string>
 
@@ -79,6 +80,10 @@ struct LibraryState {
     // The composite services found in the running runtime's model, by "component/service"
     // (model objects, not owned); emptied by a restart.
     std::map<std::string, CompositeService*> compositeServices;
+    // The composite services that could not be brought up since the last restart.
+    std::set<std::string> failedServices;
+    // Set when the engine has read its repository again: the next start restarts the runtime.
+    bool restartPending = false;
 };
 
 LibraryState& state() {
@@ -91,13 +96,19 @@ std::string serviceKey(const std::string& componentName, const std::string& serv
 }
 
 // The composite service already found for the key, or null; the caller holds the lock.
-CompositeService* knownCompositeService(const std::string& systemRoot, const std::string& key) {
+CompositeService* foundCompositeService(const std::string& systemRoot, const std::string& key) {
     LibraryState& library = state();
     if (library.runtime == nullptr || library.systemRoot != systemRoot) {
         return nullptr;
     }
     auto found = library.compositeServices.find(key);
     return found != library.compositeServices.end() ? found->second : nullptr;
+}
+
+// The composite service a request may use as it is, or null when the runtime must first be
+// started or restarted (after a reload of the engine's repository); the caller holds the lock.
+CompositeService* knownCompositeService(const std::string& systemRoot, const std::string& key) {
+    return state().restartPending ? nullptr : foundCompositeService(systemRoot, key);
 }
 
 // Starts or restarts the runtime and looks the composite service up; the caller holds the
@@ -108,9 +119,10 @@ void initializeRuntimeLocked(const ostrak_env_t* env, const std::string& systemR
                     systemRoot.c_str(), componentName.c_str(), serviceName.c_str());
     LibraryState& library = state();
     const bool changed = library.systemRoot != systemRoot;
-    if (changed) {
+    if (changed || library.restartPending) {
         library.systemRoot = systemRoot;
         library.compositeServices.clear();
+        library.failedServices.clear();
     }
     const std::string key = serviceKey(componentName, serviceName);
     try {
@@ -120,12 +132,14 @@ void initializeRuntimeLocked(const ostrak_env_t* env, const std::string& systemR
             // stays the one its environment names.
             library.runtime = new OrvaneRuntime("", library.systemRoot, "");
             library.runtime->start();
-        } else if (changed) {
+        } else if (changed || library.restartPending) {
             OSTRAK_LOG_INFO(env, "Restarting Orvane runtime\n");
+            library.restartPending = false;
             library.runtime->stop();
             library.runtime->setSystemRoot(library.systemRoot);
             library.runtime->start();
         }
+        library.restartPending = false;
         if (library.compositeServices.count(key) != 0) {
             return;
         }
@@ -159,6 +173,21 @@ void initializeRuntimeLocked(const ostrak_env_t* env, const std::string& systemR
         OSTRAK_LOG_ERROR(env, "%s has been caught: %s\n", "An unknown exception",
                          "not an exception class");
     }
+}
+
+// Brings the composite service up (see above) and notes whether that worked; the caller holds
+// the lock alone.
+CompositeService* bringUpLocked(const ostrak_env_t* env, const std::string& systemRoot,
+                                const std::string& componentName, const std::string& serviceName) {
+    initializeRuntimeLocked(env, systemRoot, componentName, serviceName);
+    const std::string key = serviceKey(componentName, serviceName);
+    CompositeService* compositeService = knownCompositeService(systemRoot, key);
+    if (compositeService != nullptr) {
+        state().failedServices.erase(key);
+    } else {
+        state().failedServices.insert(key);
+    }
+    return compositeService;
 }
 
 // Null after logging the error: what every failed request returns. Remote callers get a
@@ -401,14 +430,13 @@ dendrix_node_t* invokeCompositeService(const ostrak_env_t* env, dendrix_node_t* 
 
 // A relative system root is taken from the engine's repository, so that a repository and the
 // applications beside it can move together.
-std::string resolveSystemRoot(const ostrak_env_t* env, ostrak_msg_ctx_t* msgCtx,
+std::string resolveSystemRoot(const ostrak_env_t* env, const ostrak_conf_t* conf,
                               const char* parameter) {
     std::string root = parameter != nullptr ? parameter : "";
     if (root.empty() || root[0] == '/') {
         return root;
     }
-    const char* repository =
-        ostrak_conf_get_repository(env, ostrak_msg_ctx_get_conf(env, msgCtx));
+    const char* repository = ostrak_conf_get_repository(env, conf);
     return repository != nullptr ? std::string(repository) + "/" + root : root;
 }
 
@@ -432,7 +460,7 @@ dendrix_node_t* serve(const ostrak_env_t* env, dendrix_node_t* node, ostrak_msg_
     }
 
     const std::string systemRoot = resolveSystemRoot(
-        env, msgCtx,
+        env, ostrak_msg_ctx_get_conf(env, msgCtx),
         OstrakUtils::getOstrakServiceParameterValue(env, msgCtx, "OrvaneSystemRoot"));
     std::string componentName;
     std::string serviceName;
@@ -465,8 +493,8 @@ dendrix_node_t* serve(const ostrak_env_t* env, dendrix_node_t* node, ostrak_msg_
     // First request for this composite service (or another root): start or restart alone,
     // and serve this request while still alone so nothing can change the model under it.
     std::unique_lock<std::shared_mutex> exclusive(library.lock);
-    initializeRuntimeLocked(env, systemRoot, componentName, serviceName);
-    CompositeService* compositeService = knownCompositeService(systemRoot, key);
+    CompositeService* compositeService =
+        bringUpLocked(env, systemRoot, componentName, serviceName);
     if (compositeService == nullptr) {
         failed(env, "OstrakService_invoke: Orvane initialisation failed");
         // The caller named the service: that it is not there tells nothing internal (why it
@@ -542,6 +570,51 @@ dendrix_node_t* OstrakService_invoke(ostrak_svc_skeleton_t*, const ostrak_env_t*
     ostrak_env_set_error(env, OSTRAK_ERROR_SERVICE_INVOKE_FAILED,
                          "The composite service could not answer the request");
     return nullptr;
+}
+
+int ostrak_svc_get_state(ostrak_svc_skeleton_t*, const ostrak_env_t* env,
+                         const ostrak_conf_t* conf, const ostrak_svc_t* svc, int action) {
+    try {
+        LibraryState& library = state();
+        if (action == OSTRAK_SVC_STATE_RESTART) {
+            // Requests go on with the running runtime until the next start or request
+            // restarts it, which reads the composites again.
+            std::unique_lock<std::shared_mutex> exclusive(library.lock);
+            library.restartPending = library.runtime != nullptr;
+            return OSTRAK_SVC_STATE_STARTING;
+        }
+        const char* named = ostrak_svc_get_param(env, svc, "OrvaneService");
+        if (named == nullptr) {
+            // Requests name their composite service: the runtime starts with the first one.
+            return OSTRAK_SVC_STATE_READY;
+        }
+        const std::string systemRoot =
+            resolveSystemRoot(env, conf, ostrak_svc_get_param(env, svc, "OrvaneSystemRoot"));
+        std::string componentName;
+        std::string serviceName;
+        Utils::rTokeniseString("/", named, componentName, serviceName);
+        const std::string key = serviceKey(componentName, serviceName);
+        if (action == OSTRAK_SVC_STATE_START) {
+            std::unique_lock<std::shared_mutex> exclusive(library.lock);
+            return bringUpLocked(env, systemRoot, componentName, serviceName) != nullptr
+                       ? OSTRAK_SVC_STATE_READY
+                       : OSTRAK_SVC_STATE_FAILED;
+        }
+        // A health check never waits for a start in progress. A runtime waiting for its
+        // restart still serves, so it counts as up.
+        std::shared_lock<std::shared_mutex> shared(library.lock, std::try_to_lock);
+        if (!shared.owns_lock()) {
+            return OSTRAK_SVC_STATE_STARTING;
+        }
+        if (foundCompositeService(systemRoot, key) != nullptr) {
+            return OSTRAK_SVC_STATE_READY;
+        }
+        return library.failedServices.count(key) != 0 ? OSTRAK_SVC_STATE_FAILED
+                                                      : OSTRAK_SVC_STATE_STARTING;
+    } catch (...) {
+        OSTRAK_LOG_ERROR(env, "OstrakService state of %s failed", ostrak_svc_get_name(env, svc));
+        return OSTRAK_SVC_STATE_FAILED;
+    }
 }
 
 void OstrakService_initializeRuntime(const ostrak_env_t* env, const char* systemRoot,

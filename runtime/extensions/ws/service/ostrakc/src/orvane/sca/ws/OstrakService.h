@@ -26,6 +26,15 @@ int OstrakService_free(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env)
 // runtime waits for the requests in flight.
 dendrix_node_t* OstrakService_invoke(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env,
                                      dendrix_node_t* node, ostrak_msg_ctx_t* msgCtx);
+// The engine's health and reload hook (ostrak_svc_skeleton.h): START starts the runtime and
+// looks the service's composite service (OrvaneService) up, RESTART has the next start (or
+// request) restart the runtime, which then reads its composites again (until then requests
+// go on with the running one), QUERY tells whether the composite service is up (READY, also
+// while a restart is pending), could not be brought up (FAILED) or neither yet (STARTING). A service
+// without OrvaneService serves whatever its requests name, so it is READY: the runtime starts
+// with its first request. Never throws.
+int ostrak_svc_get_state(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env,
+                         const ostrak_conf_t* conf, const ostrak_svc_t* svc, int action);
 // Starts the runtime on the root (restarting it when the root or the component differ from
 // the running one) and looks the composite service up in the component (empty: the default
 // component). Failures are logged. Never throws.

@@ -1,0 +1,5 @@
+"""The Python adder of the benchmark."""
+
+
+def add(a, b):
+    return a + b
