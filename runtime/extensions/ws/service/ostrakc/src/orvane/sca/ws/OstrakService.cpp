@@ -84,6 +84,10 @@ struct LibraryState {
     std::set<std::string> failedServices;
     // Set when the engine has read its repository again: the next start restarts the runtime.
     bool restartPending = false;
+    // What the last health query found for each composite service, answered while a start,
+    // restart or lookup holds the lock (those take milliseconds; requests wait for them).
+    std::mutex lastStatesLock;
+    std::map<std::string, int> lastStates;
 };
 
 LibraryState& state() {
@@ -600,17 +604,23 @@ int ostrak_svc_get_state(ostrak_svc_skeleton_t*, const ostrak_env_t* env,
                        ? OSTRAK_SVC_STATE_READY
                        : OSTRAK_SVC_STATE_FAILED;
         }
-        // A health check never waits for a start in progress. A runtime waiting for its
-        // restart still serves, so it counts as up.
+        // A health check never waits for the lock: while a start, a restart or a lookup holds
+        // it, the last answer stands. A runtime waiting for its restart after a reload still
+        // serves, so it counts as up.
         std::shared_lock<std::shared_mutex> shared(library.lock, std::try_to_lock);
+        std::lock_guard<std::mutex> last(library.lastStatesLock);
         if (!shared.owns_lock()) {
-            return OSTRAK_SVC_STATE_STARTING;
+            auto found = library.lastStates.find(systemRoot + "\n" + key);
+            return found != library.lastStates.end() ? found->second : OSTRAK_SVC_STATE_STARTING;
         }
+        int answer = OSTRAK_SVC_STATE_STARTING;
         if (foundCompositeService(systemRoot, key) != nullptr) {
-            return OSTRAK_SVC_STATE_READY;
+            answer = OSTRAK_SVC_STATE_READY;
+        } else if (library.failedServices.count(key) != 0) {
+            answer = OSTRAK_SVC_STATE_FAILED;
         }
-        return library.failedServices.count(key) != 0 ? OSTRAK_SVC_STATE_FAILED
-                                                      : OSTRAK_SVC_STATE_STARTING;
+        library.lastStates[systemRoot + "\n" + key] = answer;
+        return answer;
     } catch (...) {
         OSTRAK_LOG_ERROR(env, "OstrakService state of %s failed", ostrak_svc_get_name(env, svc));
         return OSTRAK_SVC_STATE_FAILED;
