@@ -4,7 +4,7 @@
 # 4 processes x 2 threads sharing the port (--reuse-port), and by 4 processes x 2 threads
 # behind haproxy, all started with the install tree's deploy/run-cluster in this run. Prints a
 # markdown table: requests per second, p50, p99, CPU time per request (user and system time
-# of every engine process, and of haproxy where it runs, over the measurement) and the ratio
+# over the measurement, of the engine processes and of haproxy where it runs) and the ratio
 # of requests per second to the one process.
 # Usage: bench/cluster_bench.sh [BUILD_DIR] [SECONDS] [ROUNDS]
 set -euo pipefail
@@ -88,24 +88,31 @@ run_setup() {  # label options...
   local url="http://127.0.0.1:$port/ostrak/services/CalculatorService"
   # A short warm-up through the same path, then the measurement.
   wrk -t4 -c64 -d1s -s "$here/ws_add.lua" "$url" >/dev/null
-  local before after rps p50 p99 requests errors
-  before=$(cpu_ticks "$state"/*.pid)
+  local engines_before engines_after proxy_before=0 proxy_after=0 rps p50 p99 requests errors
+  local proxy=("$state"/haproxy.pid)
+  [ -f "${proxy[0]}" ] || proxy=()
+  engines_before=$(cpu_ticks "$state"/engine-*.pid)
+  [ ${#proxy[@]} -eq 0 ] || proxy_before=$(cpu_ticks "${proxy[@]}")
   read -r rps p50 p99 requests errors < <(measure "$url")
-  after=$(cpu_ticks "$state"/*.pid)
+  engines_after=$(cpu_ticks "$state"/engine-*.pid)
+  [ ${#proxy[@]} -eq 0 ] || proxy_after=$(cpu_ticks "${proxy[@]}")
   # shellcheck disable=SC2086
   "$run_cluster" stop $options >/dev/null
   unset 'running[${#running[@]}-1]'
   baseline=${baseline:-$rps}
   awk -v label="$label" -v rps="$rps" -v p50="$p50" -v p99="$p99" -v n="$requests" \
-      -v ticks=$((after - before)) -v hz="$ticks_per_second" -v base="$baseline" \
+      -v engines=$((engines_after - engines_before)) -v proxy=$((proxy_after - proxy_before)) \
+      -v haproxy=${#proxy[@]} -v hz="$ticks_per_second" -v base="$baseline" \
       -v errors="$errors" 'BEGIN {
-    cpu = (n > 0 ? ticks / hz / n * 1e6 : 0)
+    per = (n > 0 ? 1e6 / hz / n : 0)
+    proxied = (haproxy > 0 ? sprintf("%.1f us", proxy * per) : "-")
     note = (errors > 0 ? sprintf(" (%d errors)", errors) : "")
-    printf "| %s | %.0f | %s | %s | %.1f us | %.2f%s |\n", label, rps, p50, p99, cpu, rps / base, note }'
+    printf "| %s | %.0f | %s | %s | %.1f us | %s | %.2f%s |\n", label, rps, p50, p99,
+      engines * per, proxied, rps / base, note }'
 }
 
-echo "| setup (64 connections) | req/s | p50 | p99 | CPU per request | ratio to 1 x 8 |"
-echo "|---|---|---|---|---|---|"
+echo "| setup (64 connections) | req/s | p50 | p99 | engine CPU per request | haproxy CPU per request | ratio to 1 x 8 |"
+echo "|---|---|---|---|---|---|---|"
 for _ in $(seq "$rounds"); do
   baseline=
   run_setup "1 process x 8 threads" --reuse-port -n 1 -t 8

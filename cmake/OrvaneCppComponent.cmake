@@ -13,6 +13,9 @@
 #                                  application files are copied there and the library is built
 #                                  at DESTINATION/LIBRARY.so
 #     [INSTALL_DESTINATION <dir>]  the same place below the install prefix
+#     [WSDL]                       also write NAME.wsdl at DESTINATION (and install it) for
+#                                  every composite service NAME offering one of the components
+#                                  with binding.ws that no WSDL file of the composite describes
 #     [INCLUDE_DIRECTORIES <dir>...] [LINK_LIBRARIES <lib>...])
 #
 # Expects ORVANE_CPPGEN (the generator), ORVANE_INCLUDE_DIR (the headers of the tree) and
@@ -20,7 +23,7 @@
 set(ORVANE_PYTHON /usr/bin/python3 CACHE FILEPATH "Python 3 with python3-clang, for orvane-cppgen")
 
 function(orvane_add_cpp_component target)
-  cmake_parse_arguments(ARG "" "COMPOSITE_DIR;LIBRARY;DESTINATION;INSTALL_DESTINATION"
+  cmake_parse_arguments(ARG "WSDL" "COMPOSITE_DIR;LIBRARY;DESTINATION;INSTALL_DESTINATION"
     "SOURCES;INCLUDE_DIRECTORIES;LINK_LIBRARIES" ${ARGN})
   if(NOT ARG_COMPOSITE_DIR OR NOT ARG_LIBRARY)
     message(FATAL_ERROR "orvane_add_cpp_component(${target}): COMPOSITE_DIR and LIBRARY are required")
@@ -50,8 +53,13 @@ function(orvane_add_cpp_component target)
   # Which sources the generator writes, and from which files.
   set(generated_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_generated)
   set(generator ${ORVANE_PYTHON} ${ORVANE_CPPGEN})
+  set(wsdl_args)
+  if(ARG_WSDL)
+    set(wsdl_args --wsdl ${destination})
+  endif()
   execute_process(
-    COMMAND ${generator} --list-outputs --library ${ARG_LIBRARY} -o ${generated_dir} ${composite_dir}
+    COMMAND ${generator} --list-outputs --library ${ARG_LIBRARY} -o ${generated_dir} ${wsdl_args}
+            ${composite_dir}
     OUTPUT_VARIABLE generated ERROR_VARIABLE list_error RESULT_VARIABLE list_result
     OUTPUT_STRIP_TRAILING_WHITESPACE)
   execute_process(
@@ -62,6 +70,9 @@ function(orvane_add_cpp_component target)
   endif()
   string(REPLACE "\n" ";" generated "${generated}")
   string(REPLACE "\n" ";" inputs "${inputs}")
+  set(descriptions ${generated})
+  list(FILTER descriptions INCLUDE REGEX "\\.wsdl$")
+  list(FILTER generated EXCLUDE REGEX "\\.wsdl$")
   if(NOT generated)
     message(FATAL_ERROR "orvane_add_cpp_component(${target}): no implementation.cpp component in "
       "${composite_dir} names the library ${ARG_LIBRARY}")
@@ -82,14 +93,17 @@ function(orvane_add_cpp_component target)
     endif()
   endif()
   # The depfile lists every header the generator parsed, included ones too.
-  add_custom_command(OUTPUT ${generated}
-    COMMAND ${generator} --library ${ARG_LIBRARY} -o ${generated_dir}
+  add_custom_command(OUTPUT ${generated} ${descriptions}
+    COMMAND ${generator} --library ${ARG_LIBRARY} -o ${generated_dir} ${wsdl_args}
             --depfile ${generated_dir}/glue.d ${include_args} ${composite_dir}
     DEPENDS ${generator_depends}
     DEPFILE ${generated_dir}/glue.d
     COMMENT "orvane-cppgen: glue of ${ARG_LIBRARY} in ${composite_name}" VERBATIM)
 
-  add_library(${target} MODULE ${ARG_SOURCES} ${generated})
+  add_library(${target} MODULE ${ARG_SOURCES} ${generated} ${descriptions})
+  if(descriptions AND ARG_INSTALL_DESTINATION)
+    install(FILES ${descriptions} DESTINATION ${ARG_INSTALL_DESTINATION})
+  endif()
   target_include_directories(${target} PRIVATE ${composite_dir} ${ARG_INCLUDE_DIRECTORIES})
   target_link_libraries(${target} PRIVATE ${ORVANE_CPP_LIBRARY_TARGET} ${ARG_LINK_LIBRARIES})
 

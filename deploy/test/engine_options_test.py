@@ -309,7 +309,16 @@ class Signals(unittest.TestCase):
                 failures.append("the connection was dropped")
             connection.close()
 
+        def watch_health():
+            # A reload never makes a ready engine look unready to a load balancer.
+            while not done.is_set():
+                status, body = server.health()
+                if status != 200:
+                    failures.append(("health", status, body))
+                time.sleep(0.01)
+
         threads = [threading.Thread(target=stream, args=(n,)) for n in range(3)]
+        threads.append(threading.Thread(target=watch_health))
         try:
             self.assertEqual(["CalculatorService"],
                              [each["name"] for each in server.wait_healthy()["services"]])

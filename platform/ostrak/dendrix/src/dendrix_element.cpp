@@ -227,7 +227,7 @@ const char* dendrix_element_find_namespace_uri(const ostrak_env_t*,
     if (element == nullptr) {
         return nullptr;
     }
-    if (prefix != nullptr && xmlStrEqual(asXml(prefix), BAD_CAST "xml")) {
+    if (prefix != nullptr && xmlStrEqual(asXml(prefix), asXml("xml"))) {
         return asText(XML_XML_NAMESPACE);
     }
     const xmlChar* bound = prefix != nullptr && *prefix != '\0' ? asXml(prefix) : nullptr;

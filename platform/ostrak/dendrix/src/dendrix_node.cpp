@@ -177,40 +177,47 @@ private:
     }
 
     // A copy of node without its children (the first one made is the top); an element's
-    // declarations enter the scope. Null when out of memory.
+    // declarations enter the scope. Null when out of memory; a copy not yet linked is freed
+    // also when the scope's tables throw std::bad_alloc.
     xmlNodePtr copyNode(const xmlNode* node) {
-        xmlNodePtr copy = nullptr;
-        if (node->type != XML_ELEMENT_NODE) {
-            copy = xmlCopyNode(const_cast<xmlNodePtr>(node), 1);
-            if (copy == nullptr) {
-                return nullptr;
-            }
-            dendrix::forEachInSubtree(copy, [](xmlNodePtr each) { each->_private = nullptr; });
-            if (top_ == nullptr) {
-                top_ = copy;
-            }
-            if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-                notePrefixOf(node->content);
-            }
-            return copy;
-        }
-        copy = xmlNewNode(nullptr, node->name);
+        const bool element = node->type == XML_ELEMENT_NODE;
+        xmlNodePtr copy = element ? xmlNewNode(nullptr, node->name)
+                                  : xmlCopyNode(const_cast<xmlNodePtr>(node), 1);
         if (copy == nullptr) {
             return nullptr;
         }
         if (top_ == nullptr) {
             top_ = copy; // declarations of outer namespaces go on it from the start
         }
+        try {
+            return (element ? completeElement(node, copy) : completeLeaf(node, copy))
+                       ? copy
+                       : dropped(copy);
+        } catch (const std::bad_alloc&) {
+            dropped(copy);
+            throw;
+        }
+    }
+
+    bool completeLeaf(const xmlNode* node, xmlNodePtr copy) {
+        dendrix::forEachInSubtree(copy, [](xmlNodePtr each) { each->_private = nullptr; });
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            notePrefixOf(node->content);
+        }
+        return true;
+    }
+
+    bool completeElement(const xmlNode* node, xmlNodePtr copy) {
         if (!copyDeclarations(node, copy)) {
-            return dropped(copy);
+            return false;
         }
         if (node->ns != nullptr) {
             copy->ns = declarationFor(node->ns);
             if (copy->ns == nullptr) {
-                return dropped(copy);
+                return false;
             }
         }
-        return copyAttributes(node, copy) ? copy : dropped(copy);
+        return copyAttributes(node, copy);
     }
 
     // Frees a node that failed to copy, unless it is the top, which run frees.
@@ -653,7 +660,7 @@ dendrix_node_t* dendrix_text_create(const ostrak_env_t* env, dendrix_node_t* par
         return nullptr;
     }
     dendrix::ensureLibxml();
-    return createLeaf(env, parent, xmlNewText(BAD_CAST(value != nullptr ? value : "")));
+    return createLeaf(env, parent, xmlNewText(asXml(value != nullptr ? value : "")));
 }
 
 dendrix_node_t* dendrix_comment_create(const ostrak_env_t* env, dendrix_node_t* parent,
@@ -662,7 +669,7 @@ dendrix_node_t* dendrix_comment_create(const ostrak_env_t* env, dendrix_node_t* 
         return nullptr;
     }
     dendrix::ensureLibxml();
-    return createLeaf(env, parent, xmlNewComment(BAD_CAST(value != nullptr ? value : "")));
+    return createLeaf(env, parent, xmlNewComment(asXml(value != nullptr ? value : "")));
 }
 
 } // extern "C"

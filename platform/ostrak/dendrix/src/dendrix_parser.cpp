@@ -4,6 +4,7 @@
 #include "dendrix_libxml.h"
 #include "dendrix_limits.h"
 #include "dendrix_tree.h"
+#include "ostrak_guard.h"
 #include "ostrak_record.h"
 
 #include <libxml/parser.h>
@@ -65,29 +66,10 @@ struct ParserReset {
 constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOCDATA |
                              XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-} // namespace
-
-extern "C" {
-
-void dendrix_parser_limits_init(dendrix_parser_limits_t* limits) {
-    if (limits == nullptr) {
-        return;
-    }
-    limits->max_attributes = 256;
-    limits->max_namespace_declarations = 64;
-    limits->max_namespaces_in_scope = 256;
-    limits->max_name_bytes = 1024;
-    limits->max_text_bytes = 8u * 1024 * 1024;
-}
-
-dendrix_node_t* dendrix_parser_parse_buffer(const ostrak_env_t* env, const char* buffer,
-                                            size_t length) {
-    return dendrix_parser_parse_buffer_with_limits(env, buffer, length, nullptr);
-}
-
-dendrix_node_t* dendrix_parser_parse_buffer_with_limits(const ostrak_env_t* env,
-                                                        const char* buffer, size_t length,
-                                                        const dendrix_parser_limits_t* limits) {
+// The parse itself; its strings (the structure check's and the parser's messages) may
+// throw std::bad_alloc, which the exported function turns into an error.
+dendrix_node_t* parseBuffer(const ostrak_env_t* env, const char* buffer, size_t length,
+                            const dendrix_parser_limits_t* limits) {
     if (buffer == nullptr) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_INVALID_NULL_PARAM,
                                                 "XML buffer is null");
@@ -145,6 +127,33 @@ dendrix_node_t* dendrix_parser_parse_buffer_with_limits(const ostrak_env_t* env,
         return nullptr;
     }
     return dendrix_libxml_adopt_document(env, doc.release());
+}
+
+} // namespace
+
+extern "C" {
+
+void dendrix_parser_limits_init(dendrix_parser_limits_t* limits) {
+    if (limits == nullptr) {
+        return;
+    }
+    limits->max_attributes = 256;
+    limits->max_namespace_declarations = 64;
+    limits->max_namespaces_in_scope = 256;
+    limits->max_name_bytes = 1024;
+    limits->max_text_bytes = 8u * 1024 * 1024;
+}
+
+dendrix_node_t* dendrix_parser_parse_buffer(const ostrak_env_t* env, const char* buffer,
+                                            size_t length) {
+    return dendrix_parser_parse_buffer_with_limits(env, buffer, length, nullptr);
+}
+
+dendrix_node_t* dendrix_parser_parse_buffer_with_limits(const ostrak_env_t* env,
+                                                        const char* buffer, size_t length,
+                                                        const dendrix_parser_limits_t* limits) {
+    return ostrak::guarded<dendrix_node_t*>(
+        env, nullptr, [&] { return parseBuffer(env, buffer, length, limits); });
 }
 
 } // extern "C"

@@ -51,7 +51,7 @@ T* failWith(const ostrak_env_t* env, int number, const char* detail = nullptr) {
 
 // Formats printf-style into out (replacing its content); false when the format fails or
 // memory runs out (out is then empty).
-bool formatInto(std::string& out, const char* format, va_list args);
+bool formatInto(std::string& out, const char* format, va_list args) OSTRAK_PRINTF_FORMAT(2, 0);
 
 // A copy of text of the given length from the environment's allocator, NUL-terminated.
 char* copyString(const ostrak_env_t* env, const char* text, size_t length);

@@ -77,7 +77,8 @@ TEST(LibraryTest, ACopyHoldsALoadOfItsOwn) {
 
 TEST(LibraryTest, AssignmentUnloadsTheTargetAndLoadsTheSourceName) {
     Library target(noEntryLibrary);
-    target = target;
+    Library& self = target;
+    target = self;
     EXPECT_TRUE(target.isLoaded());
 
     Library unloaded;

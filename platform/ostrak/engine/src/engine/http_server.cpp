@@ -3,6 +3,8 @@
 // starving the others.
 #include "http_server.h"
 
+#include <ostrak/ostrak_defines.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -201,6 +203,9 @@ void connectionTrampoline(void* cls, MHD_Connection* connection, void** socket_c
         server->onConnectionClosed(socket_context);
     }
 }
+
+// libmicrohttpd's messages: a format of its own with its arguments.
+void loggerTrampoline(void* cls, const char* format, va_list args) OSTRAK_PRINTF_FORMAT(2, 0);
 
 void loggerTrampoline(void* cls, const char* format, va_list args) {
     char line[512];

@@ -8,10 +8,11 @@
  * array lists, hashes, qualified names); dendrix namespaces, XML writers and outputs; handler
  * records; and whatever modules and service libraries allocate through it (their tables).
  * What does not: the engine's own records (configuration, services, operations, options,
- * endpoint references, message contexts, service clients, stubs, received SOAP faults) and
- * dendrix trees (libxml2 nodes and their records) live on the process heap, as C++ and libxml2
- * objects whose contents grow and shrink through the standard library; a replacement
- * allocator does not see them. Every kind of record is freed with its own free function. */
+ * endpoint references, message contexts, service clients, stubs, received SOAP faults, HTTP
+ * servers) and dendrix trees (libxml2 nodes and their records) live on the process heap, as
+ * C++ and libxml2 objects whose contents grow and shrink through the standard library; a
+ * replacement allocator does not see them. Every kind of record is freed with its own free
+ * function. */
 
 #include <stddef.h>
 

@@ -62,7 +62,7 @@ ostrak_bool_t ostrak_log_is_enabled(const ostrak_log_t* log, ostrak_log_levels_t
 void ostrak_log_write(ostrak_log_t* log, ostrak_log_levels_t level, const char* file, int line,
                       const char* format, ...) OSTRAK_PRINTF_FORMAT(5, 6);
 void ostrak_log_vwrite(ostrak_log_t* log, ostrak_log_levels_t level, const char* file, int line,
-                       const char* format, va_list args);
+                       const char* format, va_list args) OSTRAK_PRINTF_FORMAT(5, 0);
 
 /* One function per level, the engine's usual entries. */
 void ostrak_log_impl_log_critical(ostrak_log_t* log, const char* file, int line, const char* format,

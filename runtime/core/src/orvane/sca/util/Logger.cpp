@@ -34,13 +34,15 @@ void Logger::logArgs(int level, const char* format, ...) {
     if (level > loggingLevel || logWriter == nullptr) {
         return;
     }
-    char message[messageBufferSize];
-    va_list arguments;
-    va_start(arguments, format);
-    const int length = std::vsnprintf(message, sizeof message, format ? format : "", arguments);
-    va_end(arguments);
-    if (length < 0) {
-        message[0] = '\0';
+    char message[messageBufferSize] = "";
+    if (format != nullptr) {
+        va_list arguments;
+        va_start(arguments, format);
+        const int length = std::vsnprintf(message, sizeof message, format, arguments);
+        va_end(arguments);
+        if (length < 0) {
+            message[0] = '\0';
+        }
     }
     log(level, message);
 }

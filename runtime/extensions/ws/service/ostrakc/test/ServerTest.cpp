@@ -296,7 +296,7 @@ TEST_F(ServerTest, ConcurrentClientsEachGetTheirOwnAnswers) {
     std::atomic<int> right{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i) {
-        threads.emplace_back([this, i, &right] {
+        threads.emplace_back([i, &right] {
             Client own;
             for (int j = 0; j < requests; ++j) {
                 const bool grand = (i + j) % 4 == 0;

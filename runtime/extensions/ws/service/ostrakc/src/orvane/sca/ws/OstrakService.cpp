@@ -84,6 +84,10 @@ struct LibraryState {
     std::set<std::string> failedServices;
     // Set when the engine has read its repository again: the next start restarts the runtime.
     bool restartPending = false;
+    // What the last health query found for each composite service, answered while a start,
+    // restart or lookup holds the lock (those take milliseconds; requests wait for them).
+    std::mutex lastStatesLock;
+    std::map<std::string, int> lastStates;
 };
 
 LibraryState& state() {
@@ -96,13 +100,19 @@ std::string serviceKey(const std::string& componentName, const std::string& serv
 }
 
 // The composite service already found for the key, or null; the caller holds the lock.
-CompositeService* knownCompositeService(const std::string& systemRoot, const std::string& key) {
+CompositeService* foundCompositeService(const std::string& systemRoot, const std::string& key) {
     LibraryState& library = state();
     if (library.runtime == nullptr || library.systemRoot != systemRoot) {
         return nullptr;
     }
     auto found = library.compositeServices.find(key);
     return found != library.compositeServices.end() ? found->second : nullptr;
+}
+
+// The composite service a request may use as it is, or null when the runtime must first be
+// started or restarted (after a reload of the engine's repository); the caller holds the lock.
+CompositeService* knownCompositeService(const std::string& systemRoot, const std::string& key) {
+    return state().restartPending ? nullptr : foundCompositeService(systemRoot, key);
 }
 
 // Starts or restarts the runtime and looks the composite service up; the caller holds the
@@ -113,9 +123,10 @@ void initializeRuntimeLocked(const ostrak_env_t* env, const std::string& systemR
                     systemRoot.c_str(), componentName.c_str(), serviceName.c_str());
     LibraryState& library = state();
     const bool changed = library.systemRoot != systemRoot;
-    if (changed) {
+    if (changed || library.restartPending) {
         library.systemRoot = systemRoot;
         library.compositeServices.clear();
+        library.failedServices.clear();
     }
     const std::string key = serviceKey(componentName, serviceName);
     try {
@@ -568,6 +579,14 @@ dendrix_node_t* OstrakService_invoke(ostrak_svc_skeleton_t*, const ostrak_env_t*
 int ostrak_svc_get_state(ostrak_svc_skeleton_t*, const ostrak_env_t* env,
                          const ostrak_conf_t* conf, const ostrak_svc_t* svc, int action) {
     try {
+        LibraryState& library = state();
+        if (action == OSTRAK_SVC_STATE_RESTART) {
+            // Requests go on with the running runtime until the next start or request
+            // restarts it, which reads the composites again.
+            std::unique_lock<std::shared_mutex> exclusive(library.lock);
+            library.restartPending = library.runtime != nullptr;
+            return OSTRAK_SVC_STATE_STARTING;
+        }
         const char* named = ostrak_svc_get_param(env, svc, "OrvaneService");
         if (named == nullptr) {
             // Requests name their composite service: the runtime starts with the first one.
@@ -579,34 +598,29 @@ int ostrak_svc_get_state(ostrak_svc_skeleton_t*, const ostrak_env_t* env,
         std::string serviceName;
         Utils::rTokeniseString("/", named, componentName, serviceName);
         const std::string key = serviceKey(componentName, serviceName);
-        LibraryState& library = state();
-        switch (action) {
-        case OSTRAK_SVC_STATE_START: {
+        if (action == OSTRAK_SVC_STATE_START) {
             std::unique_lock<std::shared_mutex> exclusive(library.lock);
             return bringUpLocked(env, systemRoot, componentName, serviceName) != nullptr
                        ? OSTRAK_SVC_STATE_READY
                        : OSTRAK_SVC_STATE_FAILED;
         }
-        case OSTRAK_SVC_STATE_RESTART: {
-            std::unique_lock<std::shared_mutex> exclusive(library.lock);
-            library.restartPending = library.runtime != nullptr;
-            library.compositeServices.clear();
-            library.failedServices.clear();
-            return OSTRAK_SVC_STATE_STARTING;
+        // A health check never waits for the lock: while a start, a restart or a lookup holds
+        // it, the last answer stands. A runtime waiting for its restart after a reload still
+        // serves, so it counts as up.
+        std::shared_lock<std::shared_mutex> shared(library.lock, std::try_to_lock);
+        std::lock_guard<std::mutex> last(library.lastStatesLock);
+        if (!shared.owns_lock()) {
+            auto found = library.lastStates.find(systemRoot + "\n" + key);
+            return found != library.lastStates.end() ? found->second : OSTRAK_SVC_STATE_STARTING;
         }
-        default: {
-            // A health check never waits for a start in progress.
-            std::shared_lock<std::shared_mutex> shared(library.lock, std::try_to_lock);
-            if (!shared.owns_lock()) {
-                return OSTRAK_SVC_STATE_STARTING;
-            }
-            if (knownCompositeService(systemRoot, key) != nullptr) {
-                return OSTRAK_SVC_STATE_READY;
-            }
-            return library.failedServices.count(key) != 0 ? OSTRAK_SVC_STATE_FAILED
-                                                          : OSTRAK_SVC_STATE_STARTING;
+        int answer = OSTRAK_SVC_STATE_STARTING;
+        if (foundCompositeService(systemRoot, key) != nullptr) {
+            answer = OSTRAK_SVC_STATE_READY;
+        } else if (library.failedServices.count(key) != 0) {
+            answer = OSTRAK_SVC_STATE_FAILED;
         }
-        }
+        library.lastStates[systemRoot + "\n" + key] = answer;
+        return answer;
     } catch (...) {
         OSTRAK_LOG_ERROR(env, "OstrakService state of %s failed", ostrak_svc_get_name(env, svc));
         return OSTRAK_SVC_STATE_FAILED;

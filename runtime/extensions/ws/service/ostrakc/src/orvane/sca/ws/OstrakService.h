@@ -27,9 +27,10 @@ int OstrakService_free(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env)
 dendrix_node_t* OstrakService_invoke(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env,
                                      dendrix_node_t* node, ostrak_msg_ctx_t* msgCtx);
 // The engine's health and reload hook (ostrak_svc_skeleton.h): START starts the runtime and
-// looks the service's composite service (OrvaneService) up, RESTART has the next start restart
-// the runtime, which then reads its composites again, QUERY tells whether the composite
-// service is up (READY), could not be brought up (FAILED) or neither yet (STARTING). A service
+// looks the service's composite service (OrvaneService) up, RESTART has the next start (or
+// request) restart the runtime, which then reads its composites again (until then requests
+// go on with the running one), QUERY tells whether the composite service is up (READY, also
+// while a restart is pending), could not be brought up (FAILED) or neither yet (STARTING). A service
 // without OrvaneService serves whatever its requests name, so it is READY: the runtime starts
 // with its first request. Never throws.
 int ostrak_svc_get_state(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env,
