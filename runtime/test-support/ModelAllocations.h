@@ -10,8 +10,10 @@ namespace orvane {
 namespace sca {
 namespace test {
 
-// The model is never deleted by design (it lives as long as the runtime and is left behind
-// when the runtime is released); leak checking ignores what is allocated while it is loaded.
+// Releasing a runtime frees the model its loader built, but model objects that a test builds by
+// hand (types and their services outside any composite's keeping) and a runtime that a test
+// leaves to the end of the process are not deleted; leak checking ignores what is allocated
+// in this scope.
 class ModelAllocations {
 public:
 #if defined(__SANITIZE_ADDRESS__)

@@ -241,6 +241,21 @@ TEST(XmlFidelity, WhatCannotBeKeptIsReported) {
     }
 }
 
+TEST(XmlFidelity, ADeclarationWhosePrefixIsNoNameIsReportedAndNeverWritten) {
+    XMLHelperPtr xml = HelperProvider::getXMLHelper();
+    XMLDocumentPtr doc =
+        xml->load("<c:config xmlns:c='urn:c' xmlns:x:='urn:c'><c:name>a</c:name></c:config>");
+    ASSERT_TRUE(doc && doc->getRootDataObject());
+    ASSERT_EQ(1u, xml->getErrorCount());
+    EXPECT_STREQ("Namespace declaration xmlns:x: on <config> not kept: \"x:\" is not a valid prefix",
+                 xml->getErrorMessage(0));
+    const std::string saved = xml->save(doc);
+    EXPECT_EQ(std::string::npos, saved.find("x:")) << saved;
+    XMLDocumentPtr again = xml->load(saved);
+    EXPECT_EQ(0u, xml->getErrorCount()) << saved;
+    EXPECT_EQ(saved, xml->save(again));
+}
+
 TEST(XmlFidelity, ComparisonSeesWhatAValueMeansNotHowItIsWritten) {
     auto changes = [](const std::string& original, const std::string& saved) {
         xml::ParseResult a = xml::parseXml(original.data(), original.size(), std::string());
@@ -301,9 +316,7 @@ TEST(XmlFidelity, RoundTripToolReportsWhatASaveChanged) {
                      output))
         << output;
     // Without its schema the section loads as open content and keeps everything too.
-    EXPECT_EQ(0, run(dataPath("fidelity/xml.xsd") + " " + dataPath("fidelity/section.xml"),
-                     output))
-        << output;
+    EXPECT_EQ(0, run(dataPath("fidelity/section.xml"), output)) << output;
     // A closed type that does not declare what the document holds: reported, with the path.
     EXPECT_EQ(1, run(dataPath("sequences_choices.xsd") + " " + dataPath("fidelity/foreign.xml"),
                      output));
@@ -311,6 +324,6 @@ TEST(XmlFidelity, RoundTripToolReportsWhatASaveChanged) {
     EXPECT_NE(std::string::npos, output.find("differs /o:order[1]/o:colour[1]: element "
                                              "{urn:test:orders}colour lost"))
         << output;
-    EXPECT_EQ(2, run(dataPath("fidelity/values.xml"), output)) << output;
+    EXPECT_EQ(2, run("--indent", output)) << output;
     EXPECT_NE(std::string::npos, output.find("usage:")) << output;
 }

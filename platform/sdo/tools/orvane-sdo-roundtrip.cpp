@@ -15,10 +15,11 @@ using namespace commonj::sdo;
 namespace {
 
 const char* const kUsage =
-    "usage: orvane-sdo-roundtrip [-o SAVED] [--indent N] SCHEMA... DOCUMENT\n"
-    "Defines the types of each SCHEMA (XML Schema or WSDL file), loads DOCUMENT with them,\n"
-    "saves it and prints the errors and every element, attribute or text that differs\n"
-    "between the document and the saved text. -o writes the saved text to SAVED.\n"
+    "usage: orvane-sdo-roundtrip [-o SAVED] [--indent N] [SCHEMA...] DOCUMENT\n"
+    "Defines the types of each SCHEMA (XML Schema or WSDL file), loads DOCUMENT with them\n"
+    "(without a schema: as open content), saves it and prints the errors and every element,\n"
+    "attribute or text that differs between the document and the saved text. -o writes the\n"
+    "saved text to SAVED.\n"
     "Exit status: 0 nothing lost or changed, 1 errors or differences, 2 unusable input.\n";
 
 constexpr size_t kMaxDifferences = 1000;
@@ -52,7 +53,7 @@ bool parseArguments(int argc, char** argv, Options& options) {
             files.push_back(arg);
         }
     }
-    if (files.size() < 2) {
+    if (files.empty()) {
         return false;
     }
     options.document = files.back();

@@ -169,7 +169,8 @@ TEST_F(ApplicationTest, PropertiesArriveAsModuleNames) {
         {"small", "int:7"},          {"unset", "absent"},
         // Decimal and integer values of any size arrive exactly; a fraction has no int form
         // and is reported rather than cut off.
-        {"whole_decimal", "int:12"}, {"huge", "int:123456789012345678901234567890"},
+        {"whole_decimal", "int:12"}, {"zero_fraction", "int:-12"},
+        {"huge", "int:123456789012345678901234567890"},
         {"fraction", "absent"},      {"when", "str:'2026-12-25'"},
     };
     test::CapturedLog log(1);

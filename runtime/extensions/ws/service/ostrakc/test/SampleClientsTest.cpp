@@ -133,6 +133,14 @@ TEST_F(SampleClientsTest, WithoutArgumentsTheDefaultRequestGoesToTheDefaultAddre
 }
 
 TEST_F(SampleClientsTest, CallsToTheEngineGetTheirAnswers) {
+    // The default request, at the test server's address instead of port 9090.
+    ClientRun sum = calculator("add 40 8 " + server->base + "CalculatorService");
+    EXPECT_EQ(sum.status, 0) << sum.out << sum.log;
+    EXPECT_NE(sum.out.find("\nResult = 48\n"), std::string::npos) << sum.out;
+    ClientRun defaultReport = account("getAccountReport C-1001 " + server->base + "AccountService");
+    EXPECT_EQ(defaultReport.status, 0) << defaultReport.out << defaultReport.log;
+    EXPECT_NE(defaultReport.out.find(":total>53293.62<"), std::string::npos) << defaultReport.out;
+
     // The stub is driven with the operation add; the element names mul, and mul is served.
     ClientRun product = calculator("mul 6 7 " + server->base + "CalculatorService");
     EXPECT_EQ(product.status, 0) << product.out << product.log;
