@@ -121,6 +121,9 @@ OwnedService makeService(const ostrak_env_t* env, const ostrak::ServiceDescripto
         ostrak_op_t* op = ostrak_op_create_with_qname(env, qname);
         ostrak_qname_free(env, qname);
         if (op == nullptr) {
+            OSTRAK_LOG_ERROR(env, "service %s: operation %s cannot be made: %s",
+                             svc->name.c_str(), operation.name.c_str(),
+                             ostrak_error_get_message(ostrak_env_get_error(env)));
             continue;
         }
         if (!operation.pattern.empty()) {
