@@ -244,6 +244,21 @@ TEST(XmlFidelity, WhatCannotBeKeptIsReported) {
     }
 }
 
+TEST(XmlFidelity, ADeclarationWhosePrefixIsNoNameIsReportedAndNeverWritten) {
+    XMLHelperPtr xml = HelperProvider::getXMLHelper();
+    XMLDocumentPtr doc =
+        xml->load("<c:config xmlns:c='urn:c' xmlns:x:='urn:c'><c:name>a</c:name></c:config>");
+    ASSERT_TRUE(doc && doc->getRootDataObject());
+    ASSERT_EQ(1u, xml->getErrorCount());
+    EXPECT_STREQ("Namespace declaration xmlns:x: on <config> not kept: \"x:\" is not a valid prefix",
+                 xml->getErrorMessage(0));
+    const std::string saved = xml->save(doc);
+    EXPECT_EQ(std::string::npos, saved.find("x:")) << saved;
+    XMLDocumentPtr again = xml->load(saved);
+    EXPECT_EQ(0u, xml->getErrorCount()) << saved;
+    EXPECT_EQ(saved, xml->save(again));
+}
+
 TEST(XmlFidelity, ComparisonSeesWhatAValueMeansNotHowItIsWritten) {
     auto changes = [](const std::string& original, const std::string& saved) {
         xml::ParseResult a = xml::parseXml(original.data(), original.size(), std::string());

@@ -42,7 +42,10 @@ public:
         num_types
     };
 
-    /// The namespace of the built-in types ("commonj.sdo").
+    /// The namespace of the built-in types ("commonj.sdo"). Their names, as getType and
+    /// addPropertyToType take them: the data types Boolean, Byte, Bytes, Character, Date,
+    /// Double, Float, Integer (not Int), Long, Short, String, URI, BigDecimal and BigInteger,
+    /// and the object types DataObject and OpenDataObject.
     static constexpr const char* SDOTypeNamespaceURI = "commonj.sdo";
 
     Type(const Type&) = delete;

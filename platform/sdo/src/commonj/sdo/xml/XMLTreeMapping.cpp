@@ -807,6 +807,17 @@ struct XMLTreeMapping::State {
         }
     }
 
+    // libxml2 recovers from a declaration such as xmlns:p:='...', whose prefix is no name; written
+    // again it would make the saved text malformed, so it is reported and left out.
+    bool isKeptPrefix(const std::string& prefix, const xmlNode* element) {
+        if (prefix.empty() || xmlValidateNCName(toXmlChar(prefix.c_str()), 0) == 0) {
+            return true;
+        }
+        error("Namespace declaration xmlns:" + prefix + " on <" + nameOf(element) +
+              "> not kept: \"" + prefix + "\" is not a valid prefix");
+        return false;
+    }
+
     // Records the namespace declarations of element on the object, so that a save declares
     // them again (prefixes in untyped text and attribute values stay bound). The element is
     // the object's own, or a child whose value the object holds (text, nil).
@@ -814,7 +825,7 @@ struct XMLTreeMapping::State {
         DataObjectImpl* o = DataObjectImpl::of(&object);
         for (const xmlNs* ns = element->nsDef; ns; ns = ns->next) {
             std::string prefix = toString(ns->prefix);
-            if (prefix == "xml") {
+            if (prefix == "xml" || !isKeptPrefix(prefix, element)) {
                 continue;
             }
             if (!o->xmlNamespaces) {
@@ -834,7 +845,7 @@ struct XMLTreeMapping::State {
         for (const xmlNode* at = element; at && at->type == XML_ELEMENT_NODE; at = at->parent) {
             for (const xmlNs* ns = at->nsDef; ns; ns = ns->next) {
                 std::string prefix = toString(ns->prefix);
-                if (prefix == "xml") {
+                if (prefix == "xml" || !isKeptPrefix(prefix, at)) {
                     continue;
                 }
                 if (!o->xmlNamespaces) {
