@@ -148,7 +148,9 @@ soak() {
   echo "| after | resident set | open descriptors |"
   echo "|---|---|---|"
   sleep 60; sample "60 s"
-  wait "$wrk_pid"; sample "$((SECONDS - started)) s"
+  # The last sample comes while wrk still holds its connections.
+  sleep $(( length > 65 ? length - 65 : 0 )); sample "$((SECONDS - started)) s"
+  wait "$wrk_pid"
   awk '/Requests\/sec|Non-2xx|Socket errors/' "$work/soak.wrk"
   cleanup; pids=()
 }

@@ -27,6 +27,8 @@ const UrlCase urlCases[] = {
     {"http://host:9090", nullptr, nullptr},
     {"http://host:9090/ostrak/services/Echo/echo/extra", nullptr, nullptr},
     {"http://host:9090/ostrak/services//echo", nullptr, nullptr},
+    {"http://host:9090/ostrak/services/Echo//", nullptr, nullptr},
+    {"http://host:9090/ostrak/services/Echo/.op", nullptr, nullptr},
     {"http://host:9090/ostrak/services/../etc", nullptr, nullptr},
     {"http://host:9090/ostrak/services/.hidden", nullptr, nullptr},
     {"http://host:9090/ostrak/services/Echo%2F/x", nullptr, nullptr},

@@ -1,23 +1,25 @@
 // Service and operation names of a request address, as std::strings.
 #include "address.h"
 
-#include <ostrak/ostrak_allocator.h>
 #include <ostrak/ostrak_url.h>
+
+#include "ostrak_service_address.h"
 
 namespace ostrak {
 
 bool serviceAndOperation(const ostrak_env_t* env, const char* address, std::string& service,
                          std::string& operation) {
-    char** names =
-        address != nullptr ? ostrak_parse_request_url_for_svc_and_op(env, address) : nullptr;
-    if (names == nullptr) {
+    if (address == nullptr) {
         return false;
     }
-    service = names[0] != nullptr ? names[0] : "";
-    operation = names[1] != nullptr ? names[1] : "";
-    OSTRAK_FREE(env, names[0]);
-    OSTRAK_FREE(env, names[1]);
-    OSTRAK_FREE(env, names);
+    ServiceAddress names;
+    if (!readServiceAddress(address, names)) {
+        // Refused the same way by the C function, which sets the error that says why.
+        ostrak_parse_request_url_for_svc_and_op(env, address);
+        return false;
+    }
+    service.assign(names.service);
+    operation.assign(names.operation);
     return true;
 }
 
