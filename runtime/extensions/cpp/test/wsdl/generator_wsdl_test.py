@@ -139,12 +139,10 @@ class GeneratedWsdl(unittest.TestCase):
         self.assertIn('<xsd:element name="item" type="xsd:long"/>', text)
         self.assertIn('<xsd:element name="return" type="xsd:byte"/>', text)
         warnings = run.stderr.splitlines()
-        self.assertEqual(len(warnings), 3, run.stderr)
+        self.assertEqual(len(warnings), 2, run.stderr)
         self.assertIn("method Box::put: parameter item is xsd:long in BoxWs.wsdl, which the SOAP "
                       "service does not take yet", warnings[0])
-        self.assertIn("method Box::put: the SOAP service returns its long result as a 32-bit "
-                      "integer", warnings[1])
-        self.assertIn("method Box::tag: its char result cannot be returned", warnings[2])
+        self.assertIn("method Box::tag: its char result cannot be returned", warnings[1])
 
 
 if __name__ == "__main__":

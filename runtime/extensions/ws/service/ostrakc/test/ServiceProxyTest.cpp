@@ -89,6 +89,7 @@ protected:
         factory->addType(ns, "add");
         factory->addType(ns, "addResponse");
         factory->addType(ns, "wide");
+        factory->addType(ns, "wideResponse");
         factory->addType(ns, "greet");
         factory->addType(ns, "ping");
         factory->addPropertyToType(ns, "add", "x", sdo, "Integer");
@@ -96,6 +97,7 @@ protected:
         factory->addPropertyToType(ns, "addResponse", "result", sdo, "Integer");
         factory->addPropertyToType(ns, "addResponse", "copy", sdo, "Integer");
         factory->addPropertyToType(ns, "wide", "x", sdo, "Long");
+        factory->addPropertyToType(ns, "wideResponse", "result", sdo, "Long");
         factory->addPropertyToType(ns, "greet", "name", sdo, "String");
         factory->addPropertyToType(ns, "RootType", "add", ns, "add");
         factory->addPropertyToType(ns, "RootType", "addResponse", ns, "addResponse");
@@ -145,6 +147,18 @@ TEST_F(ServiceProxyTest, PropertiesBecomeParametersAndTheResultFillsEveryDeclare
     EXPECT_STREQ(response->getType().getName(), "addResponse");
     EXPECT_EQ(response->getInteger("result"), 7);
     EXPECT_EQ(response->getInteger("copy"), 7);
+}
+
+TEST_F(ServiceProxyTest, WideResultsArriveWholeOrNotAtAll) {
+    answerWith(5000000000L);
+    DataObjectPtr response =
+        proxy->invoke(operation("ping", "urn:t#wideResponse"), factory->create(ns, "ping"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->getLong("result"), 5000000000L);
+    // An xsd:int result cannot hold it: no response, instead of its low 32 bits.
+    CapturedLog log(0);
+    EXPECT_FALSE(proxy->invoke(operation("ping", "urn:t#addResponse"), factory->create(ns, "ping")));
+    EXPECT_EQ(log.messagesAt(0).size(), 1u);
 }
 
 TEST_F(ServiceProxyTest, UnsetStringsTravelEmptyAndEmptyRequestsWithoutParameters) {

@@ -24,7 +24,9 @@
 #include "commonj/sdo/Sequence.h"
 #include "commonj/sdo/Type.h"
 
+#include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -203,16 +205,23 @@ void setProperty(DataObjectPtr response, const Property& property, const Operati
     case Operation::PARAM_INT:
         response->setInteger(property, *static_cast<int*>(value));
         return;
+    // Wide integers go in whole: the data-object library converts them to the property's type
+    // and refuses a value that does not fit, rather than the response carrying its low 32 bits.
     case Operation::PARAM_LONG:
-        response->setInteger(property, static_cast<int32_t>(*static_cast<long*>(value)));
+        response->setLong(property, *static_cast<long*>(value));
         return;
     case Operation::PARAM_UINT:
-        response->setInteger(property, static_cast<int32_t>(*static_cast<unsigned int*>(value)));
+        response->setLong(property, *static_cast<unsigned int*>(value));
         return;
-    case Operation::PARAM_ULONG:
-        response->setInteger(property,
-                             static_cast<int32_t>(*static_cast<unsigned long*>(value)));
+    case Operation::PARAM_ULONG: {
+        const unsigned long wide = *static_cast<unsigned long*>(value);
+        if (wide <= static_cast<unsigned long>(std::numeric_limits<int64_t>::max())) {
+            response->setLong(property, static_cast<int64_t>(wide));
+        } else {
+            response->setCString(property, std::to_string(wide).c_str());
+        }
         return;
+    }
     case Operation::PARAM_FLOAT:
         response->setFloat(property, *static_cast<float*>(value));
         return;
