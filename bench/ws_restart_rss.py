@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Resident set of ostrak_http_server over requests that alternate between two engine services
 whose composite services live in different system roots, so that every request restarts the
-runtime (stop, reload, start). Prints the resident set after a warm-up and every 100 requests.
+runtime (stop, reload, start), against as many requests to one of them (no restart) in the same
+run. Prints the resident set after a warm-up and every 100 requests.
 Usage: bench/ws_restart_rss.py [BUILD_DIR] [REQUESTS]"""
 import http.client
 import os
@@ -56,17 +57,27 @@ def resident_kib():
         return int(re.search(r"VmRSS:\s+(\d+)", status.read()).group(1))
 
 
+def measure(label, services):
+    """Resident set every 100 requests over the services in turn; the growth per request."""
+    start = resident_kib()
+    print("%s\nrequests  resident set (KiB)" % label)
+    print("%8d  %d" % (0, start))
+    for i in range(1, requests + 1):
+        call(services[i % len(services)])
+        if i % 100 == 0:
+            print("%8d  %d" % (i, resident_kib()), flush=True)
+    return (resident_kib() - start) / requests
+
+
 try:
     for i in range(20):
         call(sorted(roots)[i % 2])
-    start = resident_kib()
-    print("requests  resident set (KiB)")
-    print("%8d  %d" % (0, start))
-    for i in range(1, requests + 1):
-        call(sorted(roots)[i % 2])
-        if i % 100 == 0:
-            print("%8d  %d" % (i, resident_kib()), flush=True)
-    print("growth per restart: %.1f KiB" % ((resident_kib() - start) / requests))
+    # The baseline: as many requests to one engine service, which never restart the runtime.
+    steady = measure("one system root (no restarts):", ["CalculatorA"])
+    alternating = measure("two system roots in turn (a restart per request):", sorted(roots))
+    print("growth per request without restarts: %.1f KiB" % steady)
+    print("growth per restart: %.1f KiB (%.1f KiB beyond the baseline)"
+          % (alternating, alternating - steady))
 finally:
     server.send_signal(signal.SIGTERM)
     server.wait()

@@ -113,18 +113,24 @@ class Server:
         return status, json.loads(body)
 
     def settled_health(self, seconds=30):
-        """The health once the warm-up is over (it answers "starting" until then)."""
+        """The health once the warm-up is over for every service (the engine is "failed" as
+        soon as one service failed, while others may still be starting)."""
         deadline = time.time() + seconds
         status, body = self.health()
-        while body["state"] == "starting" and time.time() < deadline:
+        while self.still_starting(body) and time.time() < deadline:
             self.assert_starting(status, body)
             time.sleep(0.05)
             status, body = self.health()
         return status, body
 
     @staticmethod
+    def still_starting(body):
+        return body["state"] == "starting" or any(
+            each["state"] == "starting" for each in body.get("services", []))
+
+    @staticmethod
     def assert_starting(status, body):
-        if (status, body["state"]) != (503, "starting"):
+        if status != 503 or body["state"] not in ("starting", "failed"):
             raise AssertionError("unexpected health while starting: %s %s" % (status, body))
 
     def wait_healthy(self, seconds=30):

@@ -74,6 +74,9 @@ TEST(XmlFidelity, RealWorldSchemasDefineAndTheirDocumentsSurvive) {
         {{"XSD_1.0/XMLSchema.xsd"}, realSchema("XSD_1.0/XMLSchema.xsd")},
         {{"XSD_1.0/XMLSchema.xsd"}, realSchema("WSDL/wsdl.xsd")},
         {{"XHTML/xhtml1-strict.xsd"}, dataPath("fidelity/xhtml.xml")},
+        // Paragraphs, lists and notes interleaved in a DocBook section keep their order.
+        {{"/usr/share/xml/docbook/schema/xsd/5.0/docbook.xsd"},
+         dataPath("fidelity/docbook-article.xml")},
         {{"WSDL/soap-envelope.xsd", "WSDL/soap-encoding.xsd"}, dataPath("fidelity/encoded.xml")},
         {{tooling + "xmldsig-core-schema.xsd", tooling + "xenc-schema.xsd",
           saml + "saml-schema-assertion-2.0.xsd"},

@@ -12,8 +12,8 @@ inline std::string dataPath(const std::string& name) {
     return std::string(SDO_XML_TEST_DATA) + "/" + name;
 }
 
-/// A schema as Debian ships it (python3-xmlschema, opensaml-schemas, xmltooling-schemas;
-/// scripts/setup installs them): name is relative to python3-xmlschema's schema directory,
+/// A schema as Debian ships it (python3-xmlschema, opensaml-schemas, xmltooling-schemas,
+/// docbook5-xml; scripts/setup installs them): name is relative to python3-xmlschema's schema directory,
 /// or an absolute path.
 inline std::string realSchema(const std::string& name) {
     return name[0] == '/' ? name

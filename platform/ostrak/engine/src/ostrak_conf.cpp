@@ -8,6 +8,8 @@
 #include <ostrak/ostrak_log.h>
 #include <ostrak/ostrak_string.h>
 
+#include <memory>
+
 using ostrak::guarded;
 
 namespace {
@@ -31,6 +33,23 @@ EntryPoints<Record> entryPoints(ostrak::Library& library) {
         library.symbol("ostrak_remove_instance"));
     return entries;
 }
+
+// Frees a service made while loading, unless it reached the configuration.
+struct ServiceFree {
+    const ostrak_env_t* env;
+    void operator()(ostrak_svc_t* svc) const { ostrak_svc_free(env, svc); }
+};
+using OwnedService = std::unique_ptr<ostrak_svc_t, ServiceFree>;
+
+// Hands an instance back to its library's ostrak_remove_instance, unless it was kept.
+template <typename Record>
+struct InstanceRemove {
+    const ostrak_env_t* env;
+    typename EntryPoints<Record>::Remove remove;
+    void operator()(Record* instance) const { remove(instance, env); }
+};
+template <typename Record>
+using OwnedInstance = std::unique_ptr<Record, InstanceRemove<Record>>;
 
 // Opens the library at path and has its ostrak_get_instance make an instance, named `what` in
 // the reason kept in why when that fails.
@@ -70,27 +89,29 @@ void loadServiceLibrary(const ostrak_env_t* env, ostrak_svc_t* svc,
     if (!instantiate(env, *library, path, "skeleton", skeleton, entries, reason)) {
         return fail(reason);
     }
-    auto remove = entries.remove;
+    // Declared after the library, so the skeleton goes back before its code is unloaded.
+    OwnedInstance<ostrak_svc_skeleton_t> owned(skeleton, {env, entries.remove});
     const ostrak_svc_skeleton_ops_t* ops = skeleton->ops;
     if (ops == nullptr || ops->invoke == nullptr) {
-        remove(skeleton, env);
+        owned.reset();
         return fail("its skeleton has no invoke operation");
     }
     if ((ops->init != nullptr && ops->init(skeleton, env) != OSTRAK_SUCCESS) ||
         (ops->init_with_svc != nullptr &&
          ops->init_with_svc(skeleton, env, svc) != OSTRAK_SUCCESS)) {
-        remove(skeleton, env);
+        owned.reset();
         return fail("its skeleton failed to initialise");
     }
-    svc->skeleton = skeleton;
+    svc->skeleton = owned.release();
     svc->library = std::move(library);
     OSTRAK_LOG_INFO(env, "service %s loaded from %s", svc->name.c_str(), path.c_str());
 }
 
-ostrak_svc_t* makeService(const ostrak_env_t* env, const ostrak::ServiceDescriptor& descriptor) {
-    ostrak_svc_t* svc = ostrak_svc_create(env, descriptor.name.c_str());
+OwnedService makeService(const ostrak_env_t* env, const ostrak::ServiceDescriptor& descriptor) {
+    OwnedService owned(ostrak_svc_create(env, descriptor.name.c_str()), {env});
+    ostrak_svc_t* svc = owned.get();
     if (svc == nullptr) {
-        return nullptr;
+        return owned;
     }
     for (const auto& param : descriptor.parameters) {
         ostrak_svc_set_param(env, svc, param.first.c_str(), param.second.c_str());
@@ -100,6 +121,9 @@ ostrak_svc_t* makeService(const ostrak_env_t* env, const ostrak::ServiceDescript
         ostrak_op_t* op = ostrak_op_create_with_qname(env, qname);
         ostrak_qname_free(env, qname);
         if (op == nullptr) {
+            OSTRAK_LOG_ERROR(env, "service %s: operation %s cannot be made: %s",
+                             svc->name.c_str(), operation.name.c_str(),
+                             ostrak_error_get_message(ostrak_env_get_error(env)));
             continue;
         }
         if (!operation.pattern.empty()) {
@@ -122,7 +146,7 @@ ostrak_svc_t* makeService(const ostrak_env_t* env, const ostrak::ServiceDescript
                              : descriptor.directory + "/" + descriptor.wsdl_path;
     }
     loadServiceLibrary(env, svc, descriptor);
-    return svc;
+    return owned;
 }
 
 // Loads a module, then creates the handlers its descriptor engages, in order.
@@ -140,16 +164,20 @@ void loadModule(const ostrak_env_t* env, ostrak_conf_t* conf,
     if (!instantiate(env, *library, path, "module", module, entries, reason)) {
         return fail(reason);
     }
-    auto remove = entries.remove;
+    // Declared after the library, so the module goes back before its code is unloaded.
+    OwnedInstance<ostrak_module_t> owned(module, {env, entries.remove});
     const ostrak_module_ops_t* ops = module->ops;
     if (ops == nullptr || ops->fill_handler_create_func_map == nullptr ||
         (ops->init != nullptr &&
          ops->init(module, env, conf, descriptor.directory.c_str()) != OSTRAK_SUCCESS) ||
         ops->fill_handler_create_func_map(module, env) != OSTRAK_SUCCESS) {
-        remove(module, env);
+        owned.reset();
         return fail("the module failed to initialise");
     }
-    conf->modules.push_back({std::move(library), module});
+    // Room first, so that neither the module nor a handler is left unowned by a failed append.
+    conf->modules.reserve(conf->modules.size() + 1);
+    conf->handlers.reserve(conf->handlers.size() + descriptor.handlers.size());
+    conf->modules.push_back({std::move(library), owned.release()});
     for (const std::string& name : descriptor.handlers) {
         auto create = reinterpret_cast<ostrak_handler_create_func_t>(ostrak_hash_get(
             env, module->handler_create_func_map, name.c_str(), OSTRAK_HASH_KEY_STRING));
@@ -215,8 +243,9 @@ ostrak_conf_t* ostrak_conf_create(const ostrak_env_t* env, const char* repositor
                                  service.name.c_str(), service.directory.c_str());
                 continue;
             }
-            if (ostrak_svc_t* svc = makeService(env, service)) {
-                conf->services.emplace(svc->name, svc);
+            if (OwnedService svc = makeService(env, service)) {
+                conf->services.emplace(svc->name, svc.get());
+                svc.release();
             }
         }
         return true;

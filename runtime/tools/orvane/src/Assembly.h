@@ -56,6 +56,9 @@ struct EndpointEntry {
     std::string interface;  // the interface element's description, or empty
     // The WSDL operations, or empty when no WSDL of the composite describes it.
     std::vector<std::string> operations;
+    // The address of a web-service binding: its uri, else the SOAP address of the WSDL port
+    // its endpoint names; empty when it has neither.
+    std::string address;
     std::vector<WireTarget> targets;  // composite services only
 };
 

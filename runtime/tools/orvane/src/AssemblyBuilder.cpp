@@ -344,6 +344,37 @@ std::vector<std::string> wsdlOperations(model::Composite* composite, const Endpo
     return {};
 }
 
+std::string addressOf(model::Composite* composite, const EndpointEntry& entry) {
+    std::string uri, inside;
+    for (const auto& attribute : entry.bindingAttributes) {
+        if (attribute.first == "uri" && !attribute.second.empty()) {
+            return attribute.second;
+        }
+    }
+    for (const auto& attribute : entry.bindingAttributes) {
+        if (attribute.first != "endpoint" || entry.operations.empty() ||
+            !splitWsdlPointer(attribute.second, "endpoint", uri, inside)) {
+            continue;
+        }
+        model::WSDLDefinition* definition = composite->findWSDLDefinition(uri);
+        const auto slash = inside.find('/');
+        if (definition == nullptr || slash == std::string::npos) {
+            return "";
+        }
+        try {
+            return definition
+                ->findOperation(inside.substr(0, slash), inside.substr(slash + 1),
+                                entry.operations.front())
+                .getEndpoint();
+        } catch (const OrvaneRuntimeException&) {
+            return "";
+        } catch (const SDORuntimeException&) {
+            return "";
+        }
+    }
+    return "";
+}
+
 EndpointEntry endpointOf(model::Composite* composite, model::Component* component,
                          const std::string& kind, const ApplicationIndex& index) {
     EndpointEntry entry;
@@ -364,6 +395,9 @@ EndpointEntry endpointOf(model::Composite* composite, model::Component* componen
         }
     }
     entry.operations = wsdlOperations(composite, entry, interface);
+    if (entry.binding == "binding.ws") {
+        entry.address = addressOf(composite, entry);
+    }
     if (dynamic_cast<model::CompositeService*>(component) != nullptr) {
         entry.targets = targetsOf(composite, entry.name, "");
     }

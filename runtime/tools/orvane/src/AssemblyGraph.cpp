@@ -79,7 +79,11 @@ std::string implementationText(const ComponentEntry& component) {
     return text;
 }
 
+// The binding's address where the model knows one, else what the binding element names.
 std::string addressOf(const EndpointEntry& endpoint) {
+    if (!endpoint.address.empty()) {
+        return endpoint.address;
+    }
     for (const char* name : {"uri", "endpoint"}) {
         for (const auto& attribute : endpoint.bindingAttributes) {
             if (attribute.first == name) {

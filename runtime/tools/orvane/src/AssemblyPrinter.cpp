@@ -115,6 +115,7 @@ void writeEndpoint(JsonWriter& json, const EndpointEntry& endpoint) {
     writeAttributes(json, "bindingAttributes", endpoint.bindingAttributes);
     json.field("interface", endpoint.interface);
     writeStrings(json, "operations", endpoint.operations);
+    json.field("address", endpoint.address);
     json.key("targets");
     json.beginArray();
     for (const WireTarget& target : endpoint.targets) {

@@ -43,6 +43,11 @@ TEST(Graph, TheDotTextHasEveryComponentWireAndBinding) {
                          "\"sample.grandledger/AccountComponent\":s0:w"));
     EXPECT_TRUE(has(dot, "[lhead=\"cluster_sample.grandledger\", style=dashed"));
     EXPECT_TRUE(has(dot, "binding.ws<br/>http://127.0.0.1:9091/ostrak/services/CalculatorService"));
+    // A binding described by a WSDL port is labelled with the port's address.
+    EXPECT_TRUE(has(dot, "<b>CalculatorByWsdl</b><br/><font point-size=\"9\">binding.ws<br/>"
+                         "http://127.0.0.1:9091/ostrak/services/CalculatorService</font>"));
+    EXPECT_TRUE(has(dot, "<b>GrandLedgerService</b><br/><font point-size=\"9\">binding.ws<br/>"
+                         "http://127.0.0.1:9090/ostrak/services/GrandLedgerService</font>"));
     EXPECT_TRUE(has(dot, "<td port=\"s0\" bgcolor=\"#dbe9f6\">ConversionService</td>"));
 
     const RunResult calculator = graph("Calculator");

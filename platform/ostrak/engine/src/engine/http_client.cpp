@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <new>
 
 namespace ostrak {
 namespace {
@@ -14,13 +15,20 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t collectBody(char* data, size_t size, size_t count, void* user) {
+// Called by libcurl, so nothing may leave it: running out of memory ends the transfer too
+// (an exception unwinding through libcurl would leave the handle unusable).
+size_t collectBody(char* data, size_t size, size_t count, void* user) noexcept {
     auto* exchange = static_cast<HttpExchange*>(user);
     size_t bytes = size * count;
     if (exchange->body.size() + bytes > HttpClient::kMaxResponseBytes) {
         return 0; // makes libcurl fail the transfer with a write error
     }
-    exchange->body.append(data, bytes);
+    try {
+        exchange->body.append(data, bytes);
+    } catch (const std::bad_alloc&) {
+        exchange->out_of_memory = true;
+        return 0;
+    }
     return bytes;
 }
 
@@ -89,7 +97,8 @@ bool HttpClient::post(const std::string& url, const std::string& content_type,
     if (code != CURLE_OK) {
         exchange.error = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
         if (code == CURLE_WRITE_ERROR) {
-            exchange.error = "response larger than the client accepts";
+            exchange.error = exchange.out_of_memory ? "out of memory reading the response"
+                                                    : "response larger than the client accepts";
         }
         exchange.failure = code == CURLE_COULDNT_CONNECT      ? TransportFailure::ConnectionRefused
                            : code == CURLE_OPERATION_TIMEDOUT ? TransportFailure::Timeout

@@ -15,6 +15,7 @@ struct HttpExchange {
     std::string body;
     TransportFailure failure = TransportFailure::None;
     std::string error; // what the transport failure was, else empty
+    bool out_of_memory = false; // the body could not be kept: the transfer was ended
 };
 
 class HttpClient {

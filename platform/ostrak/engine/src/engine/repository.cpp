@@ -35,7 +35,8 @@ bool isFile(const std::string& path) {
 // naming the path and the reason, when the directory cannot be read.
 bool subdirectories(const std::string& path, std::vector<std::string>& names,
                     std::string& error) {
-    DIR* dir = opendir(path.c_str());
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(path.c_str()), closedir);
+    DIR* dir = directory.get();
     if (dir == nullptr) {
         if (errno == ENOENT) {
             return true;
@@ -52,7 +53,7 @@ bool subdirectories(const std::string& path, std::vector<std::string>& names,
         errno = 0;
     }
     int failure = errno;
-    closedir(dir);
+    directory.reset();
     if (failure != 0) {
         error = path + " cannot be read: " + std::strerror(failure);
         return false;
@@ -61,10 +62,16 @@ bool subdirectories(const std::string& path, std::vector<std::string>& names,
     return true;
 }
 
+// A string libxml2 made for us, freed when it goes out of scope (also when copying it throws).
+struct XmlStringFree {
+    void operator()(xmlChar* text) const { xmlFree(text); }
+};
+using XmlString = std::unique_ptr<xmlChar, XmlStringFree>;
+
 std::string text(xmlNode* node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string value = content != nullptr ? reinterpret_cast<const char*>(content) : "";
-    xmlFree(content);
+    XmlString content(xmlNodeGetContent(node));
+    std::string value = content != nullptr ? reinterpret_cast<const char*>(content.get()) : "";
+    content.reset();
     auto first = value.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
         return "";
@@ -74,10 +81,8 @@ std::string text(xmlNode* node) {
 }
 
 std::string attribute(xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    std::string result = value != nullptr ? reinterpret_cast<const char*>(value) : "";
-    xmlFree(value);
-    return result;
+    XmlString value(xmlGetProp(node, reinterpret_cast<const xmlChar*>(name)));
+    return value != nullptr ? reinterpret_cast<const char*>(value.get()) : "";
 }
 
 bool named(xmlNode* node, const char* name) {
