@@ -506,6 +506,13 @@ struct XMLTreeMapping::State {
     std::unordered_map<std::string, std::vector<std::string>> boundPrefixes; // uri -> prefixes
     std::vector<Binding> bindings; // in declaration order, undone when their element closes
     size_t undeclared = 0;         // bindings not yet handed to the sink
+    // The prefix found last, valid while no binding changes: siblings of one namespace ask
+    // for the same prefix one after the other.
+    struct FoundPrefix {
+        std::string uri;
+        int use = -1; // none yet
+        std::string prefix;
+    } lastPrefix;
 
     // Text and attribute values as written: the value itself, or, when it holds characters
     // that XML cannot carry, a copy without them (recorded as an error) so the output stays
@@ -1253,6 +1260,7 @@ struct XMLTreeMapping::State {
         auto previous = bound.find(prefix);
         bool shadowed = previous != bound.end();
         bindings.push_back(Binding{prefix, uri, shadowed, shadowed ? previous->second : ""});
+        lastPrefix.use = -1;
         bound[prefix] = uri;
         boundPrefixes[uri].push_back(prefix);
     }
@@ -1265,6 +1273,9 @@ struct XMLTreeMapping::State {
     }
 
     void closeScope(size_t mark) {
+        if (bindings.size() > mark) {
+            lastPrefix.use = -1;
+        }
         while (bindings.size() > mark) {
             Binding& last = bindings.back();
             std::vector<std::string>& list = boundPrefixes[last.uri];
@@ -1315,6 +1326,18 @@ struct XMLTreeMapping::State {
             // Bound to "xml" by definition; it must not be declared.
             return "xml";
         }
+        if (lastPrefix.use == static_cast<int>(use) && lastPrefix.uri == uri) {
+            return lastPrefix.prefix;
+        }
+        std::string prefix = findPrefix(uri, use);
+        lastPrefix.uri = uri;
+        lastPrefix.use = static_cast<int>(use);
+        lastPrefix.prefix = prefix;
+        return prefix;
+    }
+
+    // prefixFor past the empty namespace, xml: and the prefix found last.
+    std::string findPrefix(const std::string& uri, Use use) {
         if (!bound.empty()) {
             auto local = boundPrefixes.find(uri);
             if (local != boundPrefixes.end()) {
@@ -1649,6 +1672,7 @@ struct XMLTreeMapping::State {
         boundPrefixes.clear();
         bindings.clear();
         undeclared = 0;
+        lastPrefix.use = -1;
         const size_t scope = openScope(&object, uri);
         const std::string prefix = prefixFor(uri);
         sink->startElement(prefix, name, hasText(object));
