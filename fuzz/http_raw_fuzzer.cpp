@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+// The server starts before the inputs are timed.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    orvane_fuzz::serverPort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     orvane_fuzz::exchange(orvane_fuzz::serverPort(),
                           std::string(reinterpret_cast<const char*>(data), size));

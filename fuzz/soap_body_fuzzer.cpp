@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+// The server starts before the inputs are timed.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    orvane_fuzz::serverPort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
     const std::string envelope =
