@@ -236,6 +236,15 @@ TEST(XmlDocuments, QualifiedNamesResolveAgainstTheNamespacesInScope) {
     DataObjectPtr again = s.roundTrip(binding, "urn:test:names", "binding", &saved);
     EXPECT_EQ("", difference(binding, again)) << saved;
     EXPECT_NE(std::string::npos, saved.find("\"urn:q\"")) << saved;
+
+    // Text that is no qualified name is refused, not changed into another value.
+    DataObjectPtr bad = s.load("<n:binding xmlns:n='urn:test:names'><target>::</target>"
+                               "<target>a:b:c</target><target>ok</target></n:binding>");
+    ASSERT_TRUE(bad);
+    EXPECT_NE(std::string::npos, s.errors().find("Value \"::\" of target in")) << s.errors();
+    EXPECT_NE(std::string::npos, s.errors().find("\"a:b:c\"")) << s.errors();
+    ASSERT_EQ(1u, bad->getList("target").size());
+    EXPECT_EQ("#ok", bad->getString("target[1]"));
 }
 
 TEST(XmlDocuments, AbsentValuesReadTheirDefaultsAndAreNotWritten) {

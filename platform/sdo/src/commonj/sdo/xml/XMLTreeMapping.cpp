@@ -927,8 +927,13 @@ struct XMLTreeMapping::State {
 
     void setText(DataObject& object, const Property& property, const std::string& raw,
                  const xmlNode* scope) {
-        std::string value =
-            property.getXMLInfo().isQName && !raw.empty() ? resolveQName(scope, raw) : raw;
+        const bool qualifiedName = property.getXMLInfo().isQName && !raw.empty();
+        if (qualifiedName && xmlValidateQName(toXmlChar(trim(raw).c_str()), 0) != 0) {
+            error("Value \"" + raw + "\" of " + property.getNameString() + " in " +
+                  typeText(object.getType()) + " not set: it is not a qualified name");
+            return;
+        }
+        std::string value = qualifiedName ? resolveQName(scope, raw) : raw;
         try {
             if (textForm(property) == TextForm::Base64) {
                 std::string bytes;
