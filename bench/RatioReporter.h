@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Keeps each run's time per iteration so that ratios can be printed after the table.
@@ -34,5 +35,20 @@ public:
 private:
     std::map<std::string, double> nanoseconds;
 };
+
+// Runs the benchmarks the command line selects, then prints the ratio of each measured figure
+// to its baseline under the heading; the body of a benchmark program's main.
+inline int runWithRatios(int* argc, char** argv, const char* heading,
+                         const std::vector<std::pair<const char*, const char*>>& ratios) {
+    benchmark::Initialize(argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%s\n", heading);
+    for (const auto& [measured, baseline] : ratios) {
+        reporter.printRatio(measured, baseline);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
 
 #endif

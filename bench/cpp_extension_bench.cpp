@@ -104,13 +104,8 @@ BENCHMARK(BM_CalculatorClientFirstResult)
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios to the baselines of this run:\n");
-    reporter.printRatio("BM_ProxyStateless", "BM_DirectVirtualCall");
-    reporter.printRatio("BM_ProxyCompositeScope", "BM_DirectVirtualCall");
-    reporter.printRatio("BM_CalculatorClientFirstResult", "BM_TrivialProgram");
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(&argc, argv, "Ratios to the baselines of this run:",
+                         {{"BM_ProxyStateless", "BM_DirectVirtualCall"},
+                          {"BM_ProxyCompositeScope", "BM_DirectVirtualCall"},
+                          {"BM_CalculatorClientFirstResult", "BM_TrivialProgram"}});
 }

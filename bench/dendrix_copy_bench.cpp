@@ -89,11 +89,6 @@ BENCHMARK(BM_CopyUnder128Declarations)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratio (copies under 128 declarations in scope / under 2):\n");
-    reporter.printRatio("BM_CopyUnder128Declarations", "BM_CopyUnder2Declarations");
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(&argc, argv, "ratio (copies under 128 declarations in scope / under 2):",
+                         {{"BM_CopyUnder128Declarations", "BM_CopyUnder2Declarations"}});
 }

@@ -238,13 +238,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--load-only") == 0) {
         return loadOnly(argv[2]);
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios to the baselines of this run:\n");
-    reporter.printRatio("BM_OrvaneCheckProcess", "BM_LoadOnlyProcess");
-    reporter.printRatio("BM_OrvaneCheckJsonProcess", "BM_LoadOnlyProcess");
-    reporter.printRatio("BM_OrvaneInvokeRepeat8Threads", "BM_ProxyCalls8Threads");
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(&argc, argv, "Ratios to the baselines of this run:",
+                         {{"BM_OrvaneCheckProcess", "BM_LoadOnlyProcess"},
+                          {"BM_OrvaneCheckJsonProcess", "BM_LoadOnlyProcess"},
+                          {"BM_OrvaneInvokeRepeat8Threads", "BM_ProxyCalls8Threads"}});
 }

@@ -138,15 +138,10 @@ BENCHMARK(BM_PythonToCpp);
 
 int main(int argc, char** argv) {
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios to the baselines of this run:\n");
-    reporter.printRatio("BM_GilEnsureRelease", "BM_RawPyObjectCall");
-    reporter.printRatio("BM_CppReferenceToPythonComposite", "BM_RawPyObjectCall");
-    reporter.printRatio("BM_CppToPythonComposite", "BM_RawPyObjectCall");
-    reporter.printRatio("BM_CppToPythonStateless", "BM_RawPyObjectCall");
-    reporter.printRatio("BM_PythonToCpp", "BM_RawPyObjectCall");
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(&argc, argv, "Ratios to the baselines of this run:",
+                         {{"BM_GilEnsureRelease", "BM_RawPyObjectCall"},
+                          {"BM_CppReferenceToPythonComposite", "BM_RawPyObjectCall"},
+                          {"BM_CppToPythonComposite", "BM_RawPyObjectCall"},
+                          {"BM_CppToPythonStateless", "BM_RawPyObjectCall"},
+                          {"BM_PythonToCpp", "BM_RawPyObjectCall"}});
 }

@@ -159,14 +159,9 @@ BENCHMARK(BM_RubyWrapperOnInterpreter)->UseManualTime()->Iterations(200);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios to the baselines of this run:\n");
-    reporter.printRatio("BM_CppToRubyThroughReference", "BM_RubyFuncallAdd");
-    reporter.printRatio("BM_RubyToCppLocatedRound", "BM_RubyFuncallAdd");
-    reporter.printRatio("BM_RubyWrapperOnInterpreter", "BM_RubyFuncallAdd");
-    reporter.printRatio("BM_HandOffEmpty", "BM_RubyFuncallAdd");
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(&argc, argv, "Ratios to the baselines of this run:",
+                         {{"BM_CppToRubyThroughReference", "BM_RubyFuncallAdd"},
+                          {"BM_RubyToCppLocatedRound", "BM_RubyFuncallAdd"},
+                          {"BM_RubyWrapperOnInterpreter", "BM_RubyFuncallAdd"},
+                          {"BM_HandOffEmpty", "BM_RubyFuncallAdd"}});
 }

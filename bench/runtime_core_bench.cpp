@@ -104,13 +104,8 @@ BENCHMARK(BM_DisabledTraceScope);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios to the baselines of this run:\n");
-    reporter.printRatio("BM_OperationRoundTrip", "BM_DirectVirtualCall");
-    reporter.printRatio("BM_DisabledTraceLine", "BM_EmptyLoop");
-    reporter.printRatio("BM_DisabledTraceScope", "BM_EmptyLoop");
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(&argc, argv, "Ratios to the baselines of this run:",
+                         {{"BM_OperationRoundTrip", "BM_DirectVirtualCall"},
+                          {"BM_DisabledTraceLine", "BM_EmptyLoop"},
+                          {"BM_DisabledTraceScope", "BM_EmptyLoop"}});
 }

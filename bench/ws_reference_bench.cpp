@@ -115,13 +115,8 @@ int main(int argc, char** argv) {
                              "bench/ws_reference_bench.sh)\n");
         return 2;
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios to the baselines of this run (time per call):\n");
-    reporter.printRatio("BM_ConversionCall", "BM_EngineClientKeptConnection");
-    reporter.printRatio("BM_ConversionCall8", "BM_EngineClientKeptConnection8");
-    reporter.printRatio("BM_EngineClientPerCall", "BM_EngineClientKeptConnection");
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(&argc, argv, "Ratios to the baselines of this run (time per call):",
+                         {{"BM_ConversionCall", "BM_EngineClientKeptConnection"},
+                          {"BM_ConversionCall8", "BM_EngineClientKeptConnection8"},
+                          {"BM_EngineClientPerCall", "BM_EngineClientKeptConnection"}});
 }

@@ -79,6 +79,11 @@ HttpReply exchange(unsigned port, const std::string& bytes) {
     return reply;
 }
 
+std::string soap11Envelope(const std::string& body) {
+    return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + body +
+           "</s:Body></s:Envelope>";
+}
+
 std::string post(const std::string& path, const std::string& contentType, const std::string& body) {
     return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + contentType +
            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
@@ -121,9 +126,8 @@ unsigned serverPort() {
 void checkServerServes(const std::string& afterWhat) {
     static const std::string request =
         post("/ostrak/services/EchoService", "text/xml; charset=utf-8",
-             "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-             "<e:echo xmlns:e=\"urn:orvane:echo\"><e:text>still here</e:text></e:echo>"
-             "</s:Body></s:Envelope>");
+             soap11Envelope("<e:echo xmlns:e=\"urn:orvane:echo\"><e:text>still here</e:text>"
+                            "</e:echo>"));
     HttpReply reply = exchange(serverPort(), request);
     if (reply.status != 200 || reply.body.find("still here") == std::string::npos) {
         fail("the server answers a valid request after each input",

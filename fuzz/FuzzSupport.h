@@ -25,6 +25,9 @@ struct HttpReply {
 // Sends bytes to 127.0.0.1:port, half-closes, and reads until the server closes (5 s at most).
 HttpReply exchange(unsigned port, const std::string& bytes);
 
+// A SOAP 1.1 envelope whose Body holds body.
+std::string soap11Envelope(const std::string& body);
+
 // A POST with Content-Length and Connection: close.
 std::string post(const std::string& path, const std::string& contentType, const std::string& body);
 

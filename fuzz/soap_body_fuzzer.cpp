@@ -13,9 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
-    const std::string envelope =
-        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + body +
-        "</s:Body></s:Envelope>";
+    const std::string envelope = orvane_fuzz::soap11Envelope(body);
     orvane_fuzz::HttpReply reply = orvane_fuzz::exchange(
         orvane_fuzz::serverPort(),
         orvane_fuzz::post("/ostrak/services/EchoService", "text/xml; charset=utf-8", envelope));

@@ -9,16 +9,11 @@
 
 namespace {
 
-std::string envelope(const std::string& body) {
-    return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + body +
-           "</s:Body></s:Envelope>";
-}
-
 orvane_fuzz::HttpReply call(const std::string& body) {
     return orvane_fuzz::exchange(
         orvane_fuzz::serverPort(),
         orvane_fuzz::post("/ostrak/services/CalculatorService", "text/xml; charset=utf-8",
-                          envelope(body)));
+                          orvane_fuzz::soap11Envelope(body)));
 }
 
 } // namespace
@@ -47,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     orvane_fuzz::HttpReply answer = call(body);
     if (answer.status == 0) {
         orvane_fuzz::fail("every SOAP request gets an HTTP answer",
-                          answer.failure + "\n" + envelope(body));
+                          answer.failure + "\n" + orvane_fuzz::soap11Envelope(body));
     }
     orvane_fuzz::HttpReply reply = call(kAdd);
     if (reply.status != 200 || reply.body.find(">42<") == std::string::npos) {
