@@ -105,8 +105,16 @@ dendrix_node_t* parseBuffer(const ostrak_env_t* env, const char* buffer, size_t 
     ParseState state;
     parser->_private = &state;
     parser->sax->internalSubset = refuseDoctype;
-    std::unique_ptr<xmlDoc, DocumentDeleter> doc(xmlCtxtReadMemory(
-        parser.get(), buffer, static_cast<int>(length), nullptr, nullptr, parseOptions));
+    // The text goes in as one final chunk of a push parse: the pull parser, reading from
+    // memory, asks for more input at every token of the last few hundred bytes, which for
+    // a small message is all of it. The first bytes go alone so that the encoding is
+    // detected from them (a byte order mark, UTF-16 without one).
+    const int first = static_cast<int>(std::min<size_t>(length, 4));
+    xmlCtxtResetPush(parser.get(), buffer, first, nullptr, nullptr);
+    xmlCtxtUseOptions(parser.get(), parseOptions);
+    xmlParseChunk(parser.get(), buffer + first, static_cast<int>(length) - first, 1);
+    std::unique_ptr<xmlDoc, DocumentDeleter> doc(parser->myDoc);
+    parser->myDoc = nullptr;
     if (state.sawDoctype) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_XML_DTD_NOT_ALLOWED);
     }

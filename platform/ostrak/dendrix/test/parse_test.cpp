@@ -68,6 +68,45 @@ TEST_F(Parsing, ReadsPrologueCdataAndNestedScopes) {
     dendrix_node_free_tree(env, root);
 }
 
+// Documents well beyond the parser's first buffer, in every form an encoding can be told:
+// byte order marks, UTF-16 without one, a declaration, none. Each reads whole.
+TEST_F(Parsing, ReadsLongDocumentsInEveryEncodingWhole) {
+    std::string body = "<a>";
+    for (int i = 0; i < 400; ++i) {
+        body += "<b n=\"" + std::to_string(i) + "\">text " + std::to_string(i) + "</b>";
+    }
+    std::string latin1 = body + "<c>\xe9</c></a>";
+    body += "<c>\xc3\xa9</c></a>";
+    const struct {
+        const char* form;
+        std::string text;
+    } documents[] = {
+        {"plain", body},
+        {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body},
+        {"UTF-8 byte order mark", "\xEF\xBB\xBF" + body},
+        {"ISO-8859-1 declared", "<?xml version='1.0' encoding='ISO-8859-1'?>" + latin1},
+        {"UTF-16BE byte order mark", utf16(body.substr(0, body.size() - 13) + "</a>", true)},
+        {"UTF-16LE byte order mark", utf16(body.substr(0, body.size() - 13) + "</a>", false)},
+        {"UTF-16LE declared, without mark",
+         utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body.substr(0, body.size() - 13) +
+                   "</a>",
+               false)
+             .substr(2)},
+    };
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.form);
+        dendrix_node_t* root = parse(document.text);
+        ASSERT_NE(root, nullptr) << lastMessage();
+        char* written = dendrix_node_to_string(env, root);
+        std::string expected = document.text.find('\0') != std::string::npos
+                                   ? body.substr(0, body.size() - 13) + "</a>"
+                                   : body;
+        EXPECT_EQ(std::string(written), expected);
+        OSTRAK_FREE(env, written);
+        dendrix_node_free_tree(env, root);
+    }
+}
+
 TEST_F(Parsing, RefusesEveryDocumentTypeDeclaration) {
     const char* const withDtd[] = {
         "<!DOCTYPE a [<!ENTITY e \"expanded\">]><a>&e;</a>",
