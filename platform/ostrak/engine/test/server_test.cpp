@@ -242,12 +242,20 @@ TEST(EngineServer, ServesTheWsdlWithTheAddressItWasFetchedFrom) {
               std::string::npos)
         << head.head;
 
+    // A name without a service of its own is described by a service whose library knows it.
+    RawReply described = get("GET", "/ostrak/services/Described?wsdl", "127.0.0.1:7");
+    ASSERT_EQ(described.status, 200) << described.body;
+    EXPECT_NE(described.body.find("<soap:address location=\"http://127.0.0.1:7/ostrak/services/"
+                                  "Described\"/>"),
+              std::string::npos)
+        << described.body;
+
     struct Missing {
         const char* path;
         const char* says;
     } missing[] = {
         {"/ostrak/services/TestService?wsdl", "Service TestService has no WSDL description"},
-        {"/ostrak/services/Nope?wsdl", "Service Nope not found"},
+        {"/ostrak/services/Nope?wsdl", "No WSDL description of service Nope found"},
     };
     for (const Missing& m : missing) {
         SCOPED_TRACE(m.path);

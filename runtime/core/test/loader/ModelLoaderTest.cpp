@@ -270,6 +270,8 @@ TEST_F(ApplicationTest, SchemasAndWSDLDefinitionsPerComposite) {
     ASSERT_NE(nullptr, definition);
     EXPECT_EQ("http://localhost:9091/calc",
               definition->findOperation("CalcServiceV2", "CalcPort", "ping").getEndpoint());
+    const std::string file = definition->getFileName();
+    EXPECT_EQ("/calc-v2.wsdl", file.substr(file.rfind('/'))) << file;
     commonj::sdo::DataFactoryPtr factory = calc->getDataFactory();
     EXPECT_NE(nullptr, factory->findType("http://calc.example/types", "add"));
     EXPECT_EQ(nullptr, factory->findType("http://ignored.example/", "RootType"));

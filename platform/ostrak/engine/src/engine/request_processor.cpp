@@ -343,6 +343,21 @@ private:
 
 } // namespace
 
+RequestProcessor::RequestProcessor(const ostrak_env_t* env, ostrak_conf_t* conf,
+                                   const dendrix_parser_limits_t& xml_limits)
+    : env_(env), conf_(conf), xml_limits_(xml_limits) {
+    for (const auto& entry : conf->services) {
+        ostrak_svc_t* svc = entry.second;
+        if (svc->skeleton == nullptr || svc->library == nullptr) {
+            continue;
+        }
+        if (auto describe = reinterpret_cast<ostrak_svc_get_wsdl_file_func_t>(
+                svc->library->symbol(OSTRAK_SVC_GET_WSDL_FILE_SYMBOL))) {
+            describers_.emplace_back(svc, describe);
+        }
+    }
+}
+
 HttpResponse RequestProcessor::process(const HttpRequest& request) const {
     if (!underServicesPath(request.path)) {
         return plainResponse(404, "Not found: services are served under " OSTRAK_SERVICES_PATH);
@@ -357,6 +372,21 @@ HttpResponse RequestProcessor::process(const HttpRequest& request) const {
     return SoapExchange(env.get(), conf_, xml_limits_, request).run();
 }
 
+// The WSDL file that the service's library tells for the name, or empty.
+std::string RequestProcessor::describedWsdlFile(const ostrak_env_t* env, const ostrak_svc_t* svc,
+                                                const std::string& name) const {
+    for (const auto& describer : describers_) {
+        if (describer.first != svc) {
+            continue;
+        }
+        char* path = describer.second(svc->skeleton, env, conf_, svc, name.c_str());
+        std::string file = path != nullptr ? path : "";
+        OSTRAK_FREE(env, path);
+        return file;
+    }
+    return "";
+}
+
 HttpResponse RequestProcessor::serveWsdl(const ostrak_env_t* env,
                                          const HttpRequest& request) const {
     std::string service, operation;
@@ -364,19 +394,35 @@ HttpResponse RequestProcessor::serveWsdl(const ostrak_env_t* env,
         !operation.empty()) {
         return plainResponse(404, "Not found");
     }
-    ostrak_svc_t* svc = ostrak_conf_get_svc(env, conf_, service.c_str());
-    if (svc == nullptr) {
-        return plainResponse(404, "Service " + service + " not found");
+    // The descriptor's file, else what the service's library tells; a name without a
+    // service of its own is described by the first service whose library knows it.
+    std::string path;
+    const ostrak_svc_t* svc = ostrak_conf_get_svc(env, conf_, service.c_str());
+    if (svc != nullptr) {
+        const char* named = ostrak_svc_get_wsdl_path(env, svc);
+        path = named != nullptr ? named : describedWsdlFile(env, svc, service);
+    } else {
+        for (const auto& describer : describers_) {
+            path = describedWsdlFile(env, describer.first, service);
+            if (!path.empty()) {
+                break;
+            }
+        }
+        if (path.empty()) {
+            return plainResponse(404, describers_.empty()
+                                          ? "Service " + service + " not found"
+                                          : "No WSDL description of service " + service + " found");
+        }
     }
-    const char* path = ostrak_svc_get_wsdl_path(env, svc);
-    if (path == nullptr) {
+    if (path.empty()) {
         return plainResponse(404, "Service " + service + " has no WSDL description");
     }
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     if (!file) {
-        OSTRAK_LOG_ERROR(env, "cannot read the WSDL file %s of service %s", path, service.c_str());
+        OSTRAK_LOG_ERROR(env, "cannot read the WSDL file %s of service %s", path.c_str(),
+                         service.c_str());
         return plainResponse(500, "The WSDL description of " + service + " cannot be read");
     }
     HttpResponse reply;
@@ -385,8 +431,8 @@ HttpResponse RequestProcessor::serveWsdl(const ostrak_env_t* env,
     const std::string address =
         "http://" + safeHost(request.host) + OSTRAK_SERVICES_PATH + service;
     if (!wsdlWithAddress(env, text.str(), address, reply.body)) {
-        OSTRAK_LOG_WARNING(env, "the WSDL file %s of service %s is served as it is: %s", path,
-                           service.c_str(), errorText(env).c_str());
+        OSTRAK_LOG_WARNING(env, "the WSDL file %s of service %s is served as it is: %s",
+                           path.c_str(), service.c_str(), errorText(env).c_str());
         reply.body = text.str();
     }
     return reply;

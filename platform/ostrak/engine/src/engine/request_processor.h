@@ -6,6 +6,11 @@
 #include <dendrix/dendrix_parser.h>
 #include <ostrak/ostrak_conf.h>
 #include <ostrak/ostrak_env.h>
+#include <ostrak/ostrak_svc_skeleton.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ostrak {
 
@@ -14,18 +19,21 @@ public:
     // env and conf are borrowed and must outlive the processor; each request runs with a
     // child environment of env, and its message is parsed within xml_limits.
     RequestProcessor(const ostrak_env_t* env, ostrak_conf_t* conf,
-                     const dendrix_parser_limits_t& xml_limits)
-        : env_(env), conf_(conf), xml_limits_(xml_limits) {}
+                     const dendrix_parser_limits_t& xml_limits);
 
     // Safe to call from several threads at once.
     HttpResponse process(const HttpRequest& request) const;
 
 private:
     HttpResponse serveWsdl(const ostrak_env_t* env, const HttpRequest& request) const;
+    std::string describedWsdlFile(const ostrak_env_t* env, const ostrak_svc_t* svc,
+                                  const std::string& name) const;
 
     const ostrak_env_t* env_;
     ostrak_conf_t* conf_;
     dendrix_parser_limits_t xml_limits_;
+    // The services whose libraries tell the WSDL file of a service, in name order.
+    std::vector<std::pair<const ostrak_svc_t*, ostrak_svc_get_wsdl_file_func_t>> describers_;
 };
 
 } // namespace ostrak

@@ -70,6 +70,23 @@ typedef int (*ostrak_svc_get_state_func_t)(ostrak_svc_skeleton_t* skeleton,
                                            const ostrak_env_t* env, const ostrak_conf_t* conf,
                                            const ostrak_svc_t* svc, int action);
 
+/* A service library may also export
+ *   char* ostrak_svc_get_wsdl_file(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env,
+ *                                  const ostrak_conf_t* conf, const ostrak_svc_t* svc,
+ *                                  const char* name);
+ * returning the path of the WSDL file that describes the service `name` as its requests
+ * reach it through svc, allocated with OSTRAK_MALLOC (the server frees it), or null when it
+ * has none. The HTTP server asks it for a ?wsdl request: with svc's own name when svc's
+ * descriptor names no WSDL file, and, for a name the repository has no service of, with that
+ * name (a service that the dispatch gives requests for other names answers for those), every
+ * service in name order until one answers. It is called from any thread, while requests run,
+ * and may first bring up what the service needs. */
+#define OSTRAK_SVC_GET_WSDL_FILE_SYMBOL "ostrak_svc_get_wsdl_file"
+typedef char* (*ostrak_svc_get_wsdl_file_func_t)(ostrak_svc_skeleton_t* skeleton,
+                                                 const ostrak_env_t* env,
+                                                 const ostrak_conf_t* conf,
+                                                 const ostrak_svc_t* svc, const char* name);
+
 OSTRAK_EXTERN_C_END
 
 #endif

@@ -1,6 +1,7 @@
 """The WSDL that orvane-cppgen wrote for DeskService (a C++ component offered with a bare
-binding.ws): valid by the WSDL 1.1 schema, its embedded schema a valid XML Schema, served by
-the engine at ?wsdl, and enough for zeep to call every operation over both SOAP versions."""
+binding.ws): valid by the WSDL 1.1 schema, its embedded schema a valid XML Schema, served at
+?wsdl by the engine's generic service OrvaneService (no descriptor names DeskService), and
+enough for zeep to call every operation over both SOAP versions."""
 import copy
 import os
 import re
@@ -13,7 +14,7 @@ import xmlschema
 import zeep
 from lxml import etree
 
-PROGRAM, REPOSITORY, INSTALL_ROOT, WSDL_FILE = sys.argv[1:5]
+PROGRAM, REPOSITORY, INSTALL_ROOT, SYSTEM_ROOT, COMPONENT, WSDL_FILE = sys.argv[1:7]
 XSD = "{http://www.w3.org/2001/XMLSchema}schema"
 WSDL_SCHEMA = os.path.join(os.path.dirname(xmlschema.__file__), "schemas", "WSDL", "wsdl.xsd")
 
@@ -25,11 +26,19 @@ def standalone(schema):
     return made
 
 
+def shape(element):
+    """The element's name, attributes, text and child elements, for comparing documents."""
+    return (element.tag, sorted(element.attrib.items()), (element.text or "").strip(),
+            [shape(child) for child in element if isinstance(child.tag, str)])
+
+
 class Server:
-    """ostrak_http_server on a free loopback port, serving the test repository."""
+    """ostrak_http_server on a free loopback port, serving the tree's engine repository with
+    the test application as the system root of the environment."""
 
     def __init__(self):
-        environment = dict(os.environ, ORVANE_SCACPP=INSTALL_ROOT)
+        environment = dict(os.environ, ORVANE_SCACPP=INSTALL_ROOT, ORVANE_SCACPP_ROOT=SYSTEM_ROOT,
+                           ORVANE_SCACPP_COMPONENT=COMPONENT)
         # The runtime's model stays in memory until the process ends, by design.
         environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         self.process = subprocess.Popen(
@@ -77,6 +86,21 @@ class ZeepCallsTheGeneratedWsdl(unittest.TestCase):
         for version in ("11", "12"):
             name = "{DeskService}DeskServiceSoap%sBinding" % version
             yield version, self.client.create_service(name, self.server.address)
+
+    def test_the_served_wsdl_is_the_generated_one_with_this_address(self):
+        served = etree.fromstring(self.client.transport.load(self.server.address + "?wsdl"))
+        written = etree.parse(WSDL_FILE).getroot()
+        address = ".//{http://schemas.xmlsoap.org/wsdl/%s}address"
+        locations = [e.get("location") for kind in ("soap/", "soap12/")
+                     for e in served.iterfind(address % kind)]
+        self.assertEqual(locations, [self.server.address] * 2)
+        for document in (served, written):
+            for kind in ("soap/", "soap12/"):
+                for element in document.iterfind(address % kind):
+                    element.set("location", "")
+        self.assertEqual(shape(served), shape(written))
+        # So the WSDL alone is enough: its own port, no address given by hand.
+        self.assertEqual(self.client.service.scale(value=2.5, factor=4), 10.0)
 
     def test_every_kind_of_value(self):
         cases = [

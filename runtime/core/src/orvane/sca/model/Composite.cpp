@@ -202,9 +202,10 @@ DataFactoryPtr Composite::getDataFactory() {
     return getXSDHelper()->getDataFactory();
 }
 
-void Composite::addWSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel) {
+void Composite::addWSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel,
+                                  const std::string& fileName) {
     TraceScope trace("Composite::addWSDLDefinition");
-    std::unique_ptr<WSDLDefinition> definition(new WSDLDefinition(wsdlModel));
+    std::unique_ptr<WSDLDefinition> definition(new WSDLDefinition(wsdlModel, fileName));
     WSDLDefinition*& entry = wsdlDefinitions[definition->getNamespace()];
     delete entry;
     entry = definition.release();

@@ -69,10 +69,11 @@ public:
     // The data factory of getXSDHelper(): the same factory on every call.
     commonj::sdo::DataFactoryPtr getDataFactory();
 
-    // Files a definition of the WSDL document under its target namespace, replacing (and
-    // deleting) an earlier one of that namespace. The composite owns its definitions. Throws
-    // SystemConfigurationException for a document without targetNamespace.
-    void addWSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel);
+    // Files a definition of the WSDL document (read from the file, when one is named) under
+    // its target namespace, replacing (and deleting) an earlier one of that namespace. The
+    // composite owns its definitions. Throws SystemConfigurationException for a document
+    // without targetNamespace.
+    void addWSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel, const std::string& fileName = "");
     // The definition filed under exactly that namespace, or null. Never adds an entry.
     WSDLDefinition* findWSDLDefinition(const std::string& wsdlNamespace);
 

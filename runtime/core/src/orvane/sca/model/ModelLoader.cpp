@@ -660,7 +660,7 @@ void ModelLoader::loadWSDLDefinition(Composite* composite, const char* fileName)
             return;
         }
         try {
-            composite->addWSDLDefinition(root);
+            composite->addWSDLDefinition(root, fileName);
         } catch (const SystemConfigurationException& e) {
             Logger::logArgs(0, "ModelLoader: Unable to load or parse WSDL %s: %s", fileName,
                             e.getMessageText());

@@ -11,6 +11,8 @@
 #include "commonj/sdo/Property.h"
 #include "commonj/sdo/SDORuntimeException.h"
 
+#include <utility>
+
 namespace orvane {
 namespace sca {
 namespace model {
@@ -96,9 +98,14 @@ bool isSoap12Operation(const DataObjectPtr& bindingOperation) {
 
 } // namespace
 
-WSDLDefinition::WSDLDefinition(DataObjectPtr wsdlModel) : wsdlModel(wsdlModel) {}
+WSDLDefinition::WSDLDefinition(DataObjectPtr wsdlModel, std::string fileName)
+    : wsdlModel(wsdlModel), fileName(std::move(fileName)) {}
 
 WSDLDefinition::~WSDLDefinition() = default;
+
+const std::string& WSDLDefinition::getFileName() const {
+    return fileName;
+}
 
 DataObjectPtr WSDLDefinition::getWSDLModel() const {
     return wsdlModel;

@@ -20,11 +20,15 @@ namespace model {
 // the WSDL definition" and leaves the cache unchanged.
 class WSDLDefinition {
 public:
-    // Keeps a reference to the root data object (the definitions element).
-    explicit WSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel);
+    // Keeps a reference to the root data object (the definitions element) and the name of the
+    // file it was read from (empty for a document that comes from no file).
+    explicit WSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel, std::string fileName = "");
     WSDLDefinition(const WSDLDefinition&) = delete;
     WSDLDefinition& operator=(const WSDLDefinition&) = delete;
     virtual ~WSDLDefinition();
+
+    // The file the document was read from, or empty.
+    const std::string& getFileName() const;
 
     // The document's targetNamespace; throws SystemConfigurationException when it has none.
     std::string getNamespace() const;
@@ -58,6 +62,7 @@ private:
                                 const std::string& operationName) const;
 
     commonj::sdo::DataObjectPtr wsdlModel;
+    std::string fileName;
     std::map<std::string, WSDLOperation> operationMap;
     std::mutex operationMapMutex;
 };

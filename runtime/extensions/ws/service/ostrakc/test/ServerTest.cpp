@@ -181,6 +181,17 @@ TEST_F(ServerTest, ACompositeServiceWithoutWsdlHasDefaultOperations) {
     }
 }
 
+// The generic service describes a composite service of the default component by the WSDL its
+// binding names or the one of its own name's namespace; these have neither in the composite.
+TEST_F(ServerTest, ACompositeServiceWithoutItsWsdlFileHasNone) {
+    for (const char* name : {"TextService", "LostService", "Nope"}) {
+        SCOPED_TRACE(name);
+        Reply reply = client.get(server->base + name + "?wsdl");
+        EXPECT_EQ(reply.status, 404);
+        EXPECT_EQ(reply.body, "No WSDL description of service " + std::string(name) + " found\n");
+    }
+}
+
 TEST_F(ServerTest, GrandLedgerAnswersWithTheReportDataObject) {
     Reply reply = client.call(
         server->base + "GrandLedgerService", soap12, "http://sample/grandledger#getAccountReport",

@@ -31,6 +31,7 @@
 
 #include <dendrix/dendrix.h>
 #include <ostrak/ostrak_engine.h>
+#include <ostrak/ostrak_string.h>
 #include <ostrak/ostrak_util.h>
 
 #include <exception>
@@ -179,16 +180,18 @@ void initializeRuntimeLocked(const ostrak_env_t* env, const std::string& systemR
     }
 }
 
-// Brings the composite service up (see above) and notes whether that worked; the caller holds
-// the lock alone.
+// Brings the composite service up (see above); the caller holds the lock alone. A failure is
+// noted for the health query when `noteFailure` is set: for the composite services that engine
+// services name, not for every name a request may carry.
 CompositeService* bringUpLocked(const ostrak_env_t* env, const std::string& systemRoot,
-                                const std::string& componentName, const std::string& serviceName) {
+                                const std::string& componentName, const std::string& serviceName,
+                                bool noteFailure) {
     initializeRuntimeLocked(env, systemRoot, componentName, serviceName);
     const std::string key = serviceKey(componentName, serviceName);
     CompositeService* compositeService = knownCompositeService(systemRoot, key);
     if (compositeService != nullptr) {
         state().failedServices.erase(key);
-    } else {
+    } else if (noteFailure) {
         state().failedServices.insert(key);
     }
     return compositeService;
@@ -444,6 +447,29 @@ std::string resolveSystemRoot(const ostrak_env_t* env, const ostrak_conf_t* conf
     return repository != nullptr ? std::string(repository) + "/" + root : root;
 }
 
+// The file of the WSDL that describes the composite service: the one its binding names, else
+// the one of its WSDL interface, else the one of the namespace of its own name. Empty when
+// the composite has none or it comes from no file.
+std::string describingWsdlFile(CompositeService* compositeService) {
+    std::string wsdlNamespace;
+    if (auto* binding =
+            dynamic_cast<WSReferenceBinding*>(compositeService->getReference()->getBinding())) {
+        wsdlNamespace = binding->getWSDLNamespaceURL();
+    }
+    orvane::sca::model::Interface* interface =
+        compositeService->getReference()->getType()->getInterface();
+    if (wsdlNamespace.empty() && interface != nullptr &&
+        interface->getInterfaceType() == WSDLInterface::typeQName) {
+        wsdlNamespace = static_cast<WSDLInterface*>(interface)->getNamespaceURI();
+    }
+    if (wsdlNamespace.empty()) {
+        wsdlNamespace = compositeService->getName();
+    }
+    WSDLDefinition* definition =
+        compositeService->getComposite()->findWSDLDefinition(wsdlNamespace);
+    return definition != nullptr ? definition->getFileName() : "";
+}
+
 dendrix_node_t* serve(const ostrak_env_t* env, dendrix_node_t* node, ostrak_msg_ctx_t* msgCtx) {
     dendrix_element_t* element = nullptr;
     if (node != nullptr && dendrix_node_get_node_type(env, node) == DENDRIX_NODE_ELEMENT) {
@@ -468,8 +494,9 @@ dendrix_node_t* serve(const ostrak_env_t* env, dendrix_node_t* node, ostrak_msg_
         OstrakUtils::getOstrakServiceParameterValue(env, msgCtx, "OrvaneSystemRoot"));
     std::string componentName;
     std::string serviceName;
-    if (const char* compositeServiceName =
-            OstrakUtils::getOstrakServiceParameterValue(env, msgCtx, "OrvaneService")) {
+    const char* compositeServiceName =
+        OstrakUtils::getOstrakServiceParameterValue(env, msgCtx, "OrvaneService");
+    if (compositeServiceName != nullptr) {
         OSTRAK_LOG_INFO(env,
                         "OstrakService invoke called with system root: %s, service name: %s, "
                         "operation name: %s",
@@ -498,7 +525,7 @@ dendrix_node_t* serve(const ostrak_env_t* env, dendrix_node_t* node, ostrak_msg_
     // and serve this request while still alone so nothing can change the model under it.
     std::unique_lock<std::shared_mutex> exclusive(library.lock);
     CompositeService* compositeService =
-        bringUpLocked(env, systemRoot, componentName, serviceName);
+        bringUpLocked(env, systemRoot, componentName, serviceName, compositeServiceName != nullptr);
     if (compositeService == nullptr) {
         failed(env, "OstrakService_invoke: Orvane initialisation failed");
         // The caller named the service: that it is not there tells nothing internal (why it
@@ -600,7 +627,7 @@ int ostrak_svc_get_state(ostrak_svc_skeleton_t*, const ostrak_env_t* env,
         const std::string key = serviceKey(componentName, serviceName);
         if (action == OSTRAK_SVC_STATE_START) {
             std::unique_lock<std::shared_mutex> exclusive(library.lock);
-            return bringUpLocked(env, systemRoot, componentName, serviceName) != nullptr
+            return bringUpLocked(env, systemRoot, componentName, serviceName, true) != nullptr
                        ? OSTRAK_SVC_STATE_READY
                        : OSTRAK_SVC_STATE_FAILED;
         }
@@ -624,6 +651,50 @@ int ostrak_svc_get_state(ostrak_svc_skeleton_t*, const ostrak_env_t* env,
     } catch (...) {
         OSTRAK_LOG_ERROR(env, "OstrakService state of %s failed", ostrak_svc_get_name(env, svc));
         return OSTRAK_SVC_STATE_FAILED;
+    }
+}
+
+char* ostrak_svc_get_wsdl_file(ostrak_svc_skeleton_t*, const ostrak_env_t* env,
+                               const ostrak_conf_t* conf, const ostrak_svc_t* svc,
+                               const char* name) {
+    try {
+        if (name == nullptr || svc == nullptr) {
+            return nullptr;
+        }
+        std::string componentName;
+        std::string serviceName = name;
+        const char* named = ostrak_svc_get_param(env, svc, "OrvaneService");
+        if (named != nullptr) {
+            const char* own = ostrak_svc_get_name(env, svc);
+            if (own == nullptr || serviceName != own) {
+                return nullptr; // this engine service serves its own composite service only
+            }
+            Utils::rTokeniseString("/", named, componentName, serviceName);
+        }
+        const std::string systemRoot =
+            resolveSystemRoot(env, conf, ostrak_svc_get_param(env, svc, "OrvaneSystemRoot"));
+        const std::string key = serviceKey(componentName, serviceName);
+        LibraryState& library = state();
+        std::string file;
+        bool known = false;
+        {
+            std::shared_lock<std::shared_mutex> shared(library.lock);
+            if (CompositeService* compositeService = knownCompositeService(systemRoot, key)) {
+                known = true;
+                file = describingWsdlFile(compositeService);
+            }
+        }
+        if (!known) {
+            std::unique_lock<std::shared_mutex> exclusive(library.lock);
+            if (CompositeService* compositeService = bringUpLocked(
+                    env, systemRoot, componentName, serviceName, named != nullptr)) {
+                file = describingWsdlFile(compositeService);
+            }
+        }
+        return file.empty() ? nullptr : ostrak_strdup(env, file.c_str());
+    } catch (...) {
+        OSTRAK_LOG_ERROR(env, "OstrakService WSDL of %s failed", name);
+        return nullptr;
     }
 }
 

@@ -35,6 +35,15 @@ dendrix_node_t* OstrakService_invoke(ostrak_svc_skeleton_t* skeleton, const ostr
 // with its first request. Never throws.
 int ostrak_svc_get_state(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env,
                          const ostrak_conf_t* conf, const ostrak_svc_t* svc, int action);
+// The engine's ?wsdl hook (ostrak_svc_skeleton.h): the WSDL file of the composite service that
+// requests for `name` reach through svc (its own composite service, OrvaneService, when svc
+// names one, else the composite service `name` of the default component), bringing the runtime
+// up first if needed. That is the WSDL its binding or WSDL interface names, else the one of the
+// namespace of its own name (the WSDL orvane_add_cpp_component(... WSDL) writes for a C++
+// service offered with a bare binding.ws). Null when there is none. Never throws.
+char* ostrak_svc_get_wsdl_file(ostrak_svc_skeleton_t* skeleton, const ostrak_env_t* env,
+                               const ostrak_conf_t* conf, const ostrak_svc_t* svc,
+                               const char* name);
 // Starts the runtime on the root (restarting it when the root or the component differ from
 // the running one) and looks the composite service up in the component (empty: the default
 // component). Failures are logged. Never throws.
