@@ -4,6 +4,7 @@
 #include "ostrak_record.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
 
 #include <cstring>
@@ -97,6 +98,187 @@ xmlNodePtr copyWithScope(const xmlNode* node) {
     return copy;
 }
 
+namespace {
+
+void appendQualifiedName(const xmlNs* ns, const xmlChar* name, std::string& out) {
+    if (ns != nullptr && ns->prefix != nullptr) {
+        out += reinterpret_cast<const char*>(ns->prefix);
+        out += ':';
+    }
+    out += reinterpret_cast<const char*>(name);
+}
+
+void appendEndTag(const xmlNode* element, std::string& out) {
+    out += "</";
+    appendQualifiedName(element->ns, element->name, out);
+    out += '>';
+}
+
+// Text content escaped as libxml2's writer escapes it without an output encoding.
+void appendEscapedText(const xmlChar* text, std::string& out) {
+    const char* run = reinterpret_cast<const char*>(text);
+    for (const char* at = run;; ++at) {
+        const char* escape = nullptr;
+        switch (*at) {
+        case '\0':
+            out.append(run, static_cast<size_t>(at - run));
+            return;
+        case '<':
+            escape = "&lt;";
+            break;
+        case '>':
+            escape = "&gt;";
+            break;
+        case '&':
+            escape = "&amp;";
+            break;
+        case '\r':
+            escape = "&#13;";
+            break;
+        default:
+            continue;
+        }
+        out.append(run, static_cast<size_t>(at - run));
+        out += escape;
+        run = at + 1;
+    }
+}
+
+// An attribute value as libxml2 writes it; false for a byte beyond ASCII, which libxml2
+// writes as a character reference of the decoded character.
+bool appendEscapedAttributeText(const xmlChar* text, std::string& out) {
+    const char* run = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    for (const char* at = run;; ++at) {
+        const char* escape = nullptr;
+        switch (*at) {
+        case '\0':
+            out.append(run, static_cast<size_t>(at - run));
+            return true;
+        case '\n':
+            escape = "&#10;";
+            break;
+        case '\r':
+            escape = "&#13;";
+            break;
+        case '\t':
+            escape = "&#9;";
+            break;
+        case '"':
+            escape = "&quot;";
+            break;
+        case '<':
+            escape = "&lt;";
+            break;
+        case '>':
+            escape = "&gt;";
+            break;
+        case '&':
+            escape = "&amp;";
+            break;
+        default:
+            if (static_cast<unsigned char>(*at) >= 0x80) {
+                return false;
+            }
+            continue;
+        }
+        out.append(run, static_cast<size_t>(at - run));
+        out += escape;
+        run = at + 1;
+    }
+}
+
+// The start tag of element with its declarations and attributes, "/>" closing it when it has
+// no children; false for what appendPlainForm leaves to libxml2.
+bool appendStartTag(const xmlNode* element, std::string& out) {
+    out += '<';
+    appendQualifiedName(element->ns, element->name, out);
+    for (const xmlNs* ns = element->nsDef; ns != nullptr; ns = ns->next) {
+        if (ns->type != XML_LOCAL_NAMESPACE || ns->href == nullptr ||
+            xmlStrEqual(ns->prefix, reinterpret_cast<const xmlChar*>("xml"))) {
+            continue; // libxml2 writes none of these
+        }
+        if (xmlStrchr(ns->href, '"') != nullptr) {
+            return false; // libxml2 quotes such a value in its own way
+        }
+        if (ns->prefix != nullptr) {
+            out += " xmlns:";
+            out += reinterpret_cast<const char*>(ns->prefix);
+        } else {
+            out += " xmlns";
+        }
+        out += "=\"";
+        out += reinterpret_cast<const char*>(ns->href);
+        out += '"';
+    }
+    for (const xmlAttr* attribute = element->properties; attribute != nullptr;
+         attribute = attribute->next) {
+        out += ' ';
+        appendQualifiedName(attribute->ns, attribute->name, out);
+        out += "=\"";
+        for (const xmlNode* part = attribute->children; part != nullptr; part = part->next) {
+            if (part->type != XML_TEXT_NODE || !appendEscapedAttributeText(part->content, out)) {
+                return false;
+            }
+        }
+        out += '"';
+    }
+    out += element->children == nullptr ? "/>" : ">";
+    return true;
+}
+
+// Writes the subtree as libxml2's xmlNodeDump writes it unformatted, without libxml2's
+// output buffers, for what messages are made of: elements, text and comments, attribute
+// values in ASCII. False, with out as it was, when the subtree holds anything else.
+bool appendPlainForm(const xmlNode* top, std::string& out) {
+    const size_t start = out.size();
+    const xmlNode* node = top;
+    for (;;) {
+        bool written = true;
+        switch (node->type) {
+        case XML_ELEMENT_NODE:
+            written = appendStartTag(node, out);
+            break;
+        case XML_TEXT_NODE:
+            written = node->name != xmlStringTextNoenc;
+            if (written && node->content != nullptr) {
+                appendEscapedText(node->content, out);
+            }
+            break;
+        case XML_COMMENT_NODE:
+            if (node->content != nullptr) {
+                out += "<!--";
+                out += reinterpret_cast<const char*>(node->content);
+                out += "-->";
+            }
+            break;
+        default:
+            written = false;
+            break;
+        }
+        if (!written) {
+            out.resize(start);
+            return false;
+        }
+        if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+            node = node->children;
+            continue;
+        }
+        for (;;) {
+            if (node == top) {
+                return true;
+            }
+            if (node->next != nullptr) {
+                node = node->next;
+                break;
+            }
+            node = node->parent;
+            appendEndTag(node, out);
+        }
+    }
+}
+
+} // namespace
+
 bool appendXml(const ostrak_env_t* env, const xmlNode* node, std::string& out) {
     struct SubtreeDeleter {
         void operator()(xmlNodePtr copy) const { freeSubtree(copy); }
@@ -109,10 +291,13 @@ bool appendXml(const ostrak_env_t* env, const xmlNode* node, std::string& out) {
             return false;
         }
     }
+    const xmlNode* written = copy ? copy.get() : node;
+    if (appendPlainForm(written, out)) {
+        return true;
+    }
     std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
     if (!buffer ||
-        xmlNodeDump(buffer.get(), nullptr, copy ? copy.get() : const_cast<xmlNodePtr>(node), 0,
-                    0) < 0) {
+        xmlNodeDump(buffer.get(), nullptr, const_cast<xmlNodePtr>(written), 0, 0) < 0) {
         ostrak_env_set_error(env, OSTRAK_ERROR_XML_SERIALIZE, nullptr);
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -426,4 +427,56 @@ TEST_F(Dendrix, WrapsAndAdoptsLibxmlTrees) {
     ASSERT_NE(loneNode, nullptr);
     EXPECT_EQ(text(loneNode), "<lone><child/></lone>");
     dendrix_node_free_tree(env, loneNode);
+}
+
+namespace {
+
+// What libxml2's own writer makes of node, unformatted.
+std::string libxmlWriterText(const dendrix_node_t* node) {
+    std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
+    EXPECT_GE(xmlNodeDump(buffer.get(), nullptr, dendrix_libxml_get_node(node), 0, 0), 0);
+    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                       static_cast<size_t>(xmlBufferLength(buffer.get())));
+}
+
+} // namespace
+
+// dendrix writes trees itself; what it writes is what libxml2's writer writes, byte for byte,
+// whatever the tree holds.
+TEST_F(Dendrix, WritesTreesAsLibxmlDoes) {
+    const char* const documents[] = {
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Header/><s:Body>"
+        "<e:echo xmlns:e=\"urn:orvane:echo\"><e:text>hello</e:text></e:echo></s:Body></s:Envelope>",
+        "<a xmlns=\"urn:d\"><b xmlns=\"\"><c/></b><d xmlns:x=\"urn:x\" x:y=\"1\" z=\"2\"/></a>",
+        "<a q='&quot;&lt;&gt;&amp;&#10;&#13;&#9;&apos;' r=\"it's\">x</a>",
+        "<a>&lt;b&gt; &amp; ]]&gt; \t\n&#13;\n line</a>",
+        "<a><!-- a comment --><?target some data?><?bare?><![CDATA[<raw> & ]]]]>"
+        "<![CDATA[>]]></a>",
+        "<a t=\"caf\xc3\xa9\">caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80</a>",
+        "<a>mixed <b>content</b> with <c/> and <d>deep<e><f>er</f></e></d> text</a>",
+        "<a xml:lang=\"fr\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"><b xml:space="
+        "\"preserve\"> </b></a>",
+        "<a b=\"&#x1F600;\" c=\"\"/>",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        dendrix_node_t* root = parse(document);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(text(root), libxmlWriterText(root));
+        dendrix_node_free_tree(env, root);
+    }
+
+    // What the parser never makes: CDATA, an entity reference in an attribute, empty nodes,
+    // a namespace name with a quote.
+    xmlNodePtr built = xmlNewNode(nullptr, xmlText("built"));
+    xmlSetNs(built, xmlNewNs(built, xmlText("urn:a\"b"), xmlText("q")));
+    xmlAddChild(built, xmlNewCDataBlock(nullptr, xmlText("<kept>"), 6));
+    xmlAddChild(built, xmlNewComment(nullptr));
+    xmlAddChild(built, xmlNewText(nullptr));
+    xmlAttrPtr attribute = xmlSetProp(built, xmlText("ref"), nullptr);
+    xmlAddChild(reinterpret_cast<xmlNodePtr>(attribute), xmlNewReference(nullptr, xmlText("amp")));
+    dendrix_node_t* adopted = dendrix_libxml_adopt_tree(env, built);
+    ASSERT_NE(adopted, nullptr);
+    EXPECT_EQ(text(adopted), libxmlWriterText(adopted));
+    dendrix_node_free_tree(env, adopted);
 }
