@@ -61,6 +61,25 @@ struct ParserReset {
     }
 };
 
+// libxml2 gives a push parser an input buffer of twice its default buffer size (8 KiB), a
+// block that malloc serves only after merging its small free blocks; sized to the document,
+// a message takes a small block that comes straight from the thread's cache. The size is
+// libxml2's per-thread setting, put back once the buffer is made.
+class InputBufferSizedFor {
+public:
+    explicit InputBufferSizedFor(size_t length) : kept_(xmlDefaultBufferSize) {
+        constexpr size_t kSmallest = 64; // half of it: the buffer holds twice the setting
+        xmlDefaultBufferSize = static_cast<int>(
+            std::min<size_t>(std::max(kSmallest, length / 2 + 1), static_cast<size_t>(kept_)));
+    }
+    ~InputBufferSizedFor() { xmlDefaultBufferSize = kept_; }
+    InputBufferSizedFor(const InputBufferSizedFor&) = delete;
+    InputBufferSizedFor& operator=(const InputBufferSizedFor&) = delete;
+
+private:
+    int kept_;
+};
+
 // Safe reading: no network, no DTD loading, no entity substitution (the defaults), no
 // dictionary (so nodes can leave the document), no messages on standard error.
 constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOCDATA |
@@ -110,7 +129,10 @@ dendrix_node_t* parseBuffer(const ostrak_env_t* env, const char* buffer, size_t 
     // a small message is all of it. The first bytes go alone so that the encoding is
     // detected from them (a byte order mark, UTF-16 without one).
     const int first = static_cast<int>(std::min<size_t>(length, 4));
-    xmlCtxtResetPush(parser.get(), buffer, first, nullptr, nullptr);
+    {
+        InputBufferSizedFor sized(length);
+        xmlCtxtResetPush(parser.get(), buffer, first, nullptr, nullptr);
+    }
     xmlCtxtUseOptions(parser.get(), parseOptions);
     xmlParseChunk(parser.get(), buffer + first, static_cast<int>(length) - first, 1);
     std::unique_ptr<xmlDoc, DocumentDeleter> doc(parser->myDoc);
