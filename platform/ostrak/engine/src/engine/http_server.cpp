@@ -46,7 +46,7 @@ struct HttpServer::Connection {
 // Per-request state: created when the request line arrives, freed in the completion callback.
 struct HttpServer::Request {
     HttpRequest request;
-    std::string raw_uri; // as sent, before percent-decoding
+    bool encodes_nul = false; // the path as sent encodes a NUL byte
     bool started = false;
     bool refused = false;     // a response was queued before the body
     bool over_limit = false;  // the body went past max_body_bytes
@@ -112,50 +112,67 @@ MHD_Result noteWsdlArgument(void* cls, MHD_ValueKind, const char* key, const cha
     return MHD_YES;
 }
 
-std::string header(MHD_Connection* connection, const char* name, bool* present = nullptr) {
-    const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
-    if (present != nullptr) {
-        *present = value != nullptr;
-    }
-    return value != nullptr ? value : "";
-}
-
-std::string unquote(std::string value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-        value = value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
-// What the request says about the length of its body, from every header that says it.
-struct Framing {
+// What the server reads of a request's headers, gathered in one pass over them: the first
+// of each header it uses, and about the length of the body every header that tells it. The
+// texts are the library's, valid while the request is.
+struct RequestHeaders {
+    const char* host = nullptr;
+    const char* content_type = nullptr;
+    const char* soap_action = nullptr;
+    std::size_t soap_action_size = 0;
     unsigned lengths = 0;
-    std::string length; // the first Content-Length
+    const char* length = nullptr; // the first Content-Length
+    std::size_t length_size = 0;
     bool lengths_differ = false;
     bool chunked = false;
 };
 
-MHD_Result noteFraming(void* cls, MHD_ValueKind, const char* key, const char* value) {
-    auto* framing = static_cast<Framing*>(cls);
-    if (strcasecmp(key, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0) {
-        std::string text = value != nullptr ? value : "";
-        if (framing->lengths++ == 0) {
-            framing->length = text;
-        } else if (text != framing->length) {
-            framing->lengths_differ = true;
+bool named(const char* key, std::size_t key_size, const char* name, std::size_t name_size) {
+    return key_size == name_size && strncasecmp(key, name, name_size) == 0;
+}
+
+MHD_Result noteHeader(void* cls, MHD_ValueKind, const char* key, std::size_t key_size,
+                      const char* value, std::size_t value_size) {
+    auto* headers = static_cast<RequestHeaders*>(cls);
+    auto is = [&](const char* name) { return named(key, key_size, name, std::strlen(name)); };
+    if (value == nullptr) {
+        value = "";
+        value_size = 0;
+    }
+    if (is(MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+        if (headers->lengths++ == 0) {
+            headers->length = value;
+            headers->length_size = value_size;
+        } else if (value_size != headers->length_size ||
+                   std::memcmp(value, headers->length, value_size) != 0) {
+            headers->lengths_differ = true;
         }
-    } else if (strcasecmp(key, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0) {
-        framing->chunked = true;
+    } else if (is(MHD_HTTP_HEADER_TRANSFER_ENCODING)) {
+        headers->chunked = true;
+    } else if (is(MHD_HTTP_HEADER_HOST)) {
+        headers->host = headers->host != nullptr ? headers->host : value;
+    } else if (is(MHD_HTTP_HEADER_CONTENT_TYPE)) {
+        headers->content_type = headers->content_type != nullptr ? headers->content_type : value;
+    } else if (is("SOAPAction") && headers->soap_action == nullptr) {
+        headers->soap_action = value;
+        headers->soap_action_size = value_size;
     }
     return MHD_YES;
 }
 
+// The SOAPAction header's value without its quotes.
+std::string unquote(const char* value, std::size_t size) {
+    if (size >= 2 && value[0] == '"' && value[size - 1] == '"') {
+        return std::string(value + 1, size - 2);
+    }
+    return std::string(value, size);
+}
+
 // True when the path, before percent-decoding, encodes a NUL byte, which would cut the
 // decoded path short.
-bool encodesNul(const std::string& raw_uri) {
-    std::string path = raw_uri.substr(0, raw_uri.find('?'));
-    for (std::size_t at = path.find('%'); at != std::string::npos; at = path.find('%', at + 1)) {
-        if (path.compare(at + 1, 2, "00") == 0) {
+bool encodesNul(const char* raw_uri) {
+    for (const char* at = raw_uri; *at != '\0' && *at != '?'; ++at) {
+        if (at[0] == '%' && at[1] == '0' && at[2] == '0') {
             return true;
         }
     }
@@ -179,10 +196,14 @@ void enterPhase(HttpServer::Connection* connection, Phase phase) {
 MHD_Result accessTrampoline(void* cls, MHD_Connection* connection, const char* url,
                             const char* method, const char* version, const char* upload,
                             size_t* upload_size, void** context) {
-    return static_cast<HttpServer*>(cls)->onRequest(connection, url, method, version, upload,
-                                                    upload_size, context)
-               ? MHD_YES
-               : MHD_NO;
+    try {
+        return static_cast<HttpServer*>(cls)->onRequest(connection, url, method, version, upload,
+                                                        upload_size, context)
+                   ? MHD_YES
+                   : MHD_NO;
+    } catch (...) {
+        return MHD_NO; // out of memory: the library closes the connection
+    }
 }
 
 void* requestLineTrampoline(void* cls, const char* uri, MHD_Connection*) {
@@ -747,10 +768,7 @@ void HttpServer::release(std::size_t bytes) {
 void* HttpServer::onRequestLine(const char* uri) {
     auto* request = new (std::nothrow) Request();
     if (request != nullptr) {
-        try {
-            request->raw_uri = uri != nullptr ? uri : "";
-        } catch (...) {
-        }
+        request->encodes_nul = uri != nullptr && encodesNul(uri);
     }
     return request;
 }
@@ -817,22 +835,21 @@ bool HttpServer::onHeaders(MHD_Connection* connection, const char* url, const ch
         state.refused = true;
         return refuse(connection, status, text) == MHD_YES;
     };
-    Framing framing;
-    MHD_get_connection_values(connection, MHD_HEADER_KIND, &noteFraming, &framing);
+    RequestHeaders headers;
+    MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &noteHeader, &headers);
     // Two lengths, or a length beside chunking: a front end and this server could see
     // different requests in the same bytes.
-    if (framing.lengths_differ) {
+    if (headers.lengths_differ) {
         return refuseWith(400, "Bad request: Content-Length is given twice with different values");
     }
-    if (framing.lengths != 0 && framing.chunked) {
+    if (headers.lengths != 0 && headers.chunked) {
         return refuseWith(400, "Bad request: Content-Length is given with Transfer-Encoding");
     }
-    bool has_host = false;
-    header(connection, MHD_HTTP_HEADER_HOST, &has_host);
-    if (!has_host && version != nullptr && std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0) {
+    if (headers.host == nullptr && version != nullptr &&
+        std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0) {
         return refuseWith(400, "Bad request: an HTTP/1.1 request must have a Host header");
     }
-    if (encodesNul(state.raw_uri)) {
+    if (state.encodes_nul) {
         return refuseWith(404, "Not found: the address contains a NUL character");
     }
     HttpRequest& request = state.request;
@@ -840,9 +857,12 @@ bool HttpServer::onHeaders(MHD_Connection* connection, const char* url, const ch
     request.path = url;
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &noteWsdlArgument,
                               &request.wsdl_query);
-    request.host = header(connection, MHD_HTTP_HEADER_HOST);
-    request.content_type = header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
-    request.soap_action = unquote(header(connection, "SOAPAction", &request.has_soap_action));
+    request.host = headers.host != nullptr ? headers.host : "";
+    request.content_type = headers.content_type != nullptr ? headers.content_type : "";
+    request.has_soap_action = headers.soap_action != nullptr;
+    if (request.has_soap_action) {
+        request.soap_action = unquote(headers.soap_action, headers.soap_action_size);
+    }
     bool get_wsdl = (request.method == "GET" || request.method == "HEAD") &&
                     (request.wsdl_query || (!get_path_.empty() && request.path == get_path_));
     if (request.method != "POST" && !get_wsdl) {
@@ -853,7 +873,7 @@ bool HttpServer::onHeaders(MHD_Connection* connection, const char* url, const ch
         return queue(connection, reply) == MHD_YES;
     }
     unsigned long long declared =
-        framing.length.empty() ? 0 : std::strtoull(framing.length.c_str(), nullptr, 10);
+        headers.length == nullptr ? 0 : std::strtoull(headers.length, nullptr, 10);
     if (declared > limits_.max_body_bytes) {
         return refuseWith(413, "Request body too large");
     }
