@@ -68,7 +68,7 @@ struct ParserReset {
 class InputBufferSizedFor {
 public:
     explicit InputBufferSizedFor(size_t length) : kept_(xmlDefaultBufferSize) {
-        constexpr size_t kSmallest = 64; // half of it: the buffer holds twice the setting
+        constexpr size_t kSmallest = 64; // a buffer of 128 bytes
         xmlDefaultBufferSize = static_cast<int>(
             std::min<size_t>(std::max(kSmallest, length / 2 + 1), static_cast<size_t>(kept_)));
     }

@@ -114,58 +114,18 @@ void appendEndTag(const xmlNode* element, std::string& out) {
     out += '>';
 }
 
-// Text content escaped as libxml2's writer escapes it without an output encoding.
-void appendEscapedText(const xmlChar* text, std::string& out) {
-    const char* run = reinterpret_cast<const char*>(text);
-    for (const char* at = run;; ++at) {
-        const char* escape = nullptr;
-        switch (*at) {
-        case '\0':
-            out.append(run, static_cast<size_t>(at - run));
-            return;
-        case '<':
-            escape = "&lt;";
-            break;
-        case '>':
-            escape = "&gt;";
-            break;
-        case '&':
-            escape = "&amp;";
-            break;
-        case '\r':
-            escape = "&#13;";
-            break;
-        default:
-            continue;
-        }
-        out.append(run, static_cast<size_t>(at - run));
-        out += escape;
-        run = at + 1;
-    }
-}
-
-// An attribute value as libxml2 writes it; false for a byte beyond ASCII, which libxml2
-// writes as a character reference of the decoded character.
-bool appendEscapedAttributeText(const xmlChar* text, std::string& out) {
+// Text, or an attribute value, escaped as libxml2's writer escapes it for UTF-8 output;
+// false for an attribute value with a byte beyond ASCII, which libxml2 writes as a character
+// reference of the decoded character.
+bool appendEscaped(const xmlChar* text, bool attribute, std::string& out) {
     const char* run = text != nullptr ? reinterpret_cast<const char*>(text) : "";
     for (const char* at = run;; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
         const char* escape = nullptr;
-        switch (*at) {
+        switch (c) {
         case '\0':
             out.append(run, static_cast<size_t>(at - run));
             return true;
-        case '\n':
-            escape = "&#10;";
-            break;
-        case '\r':
-            escape = "&#13;";
-            break;
-        case '\t':
-            escape = "&#9;";
-            break;
-        case '"':
-            escape = "&quot;";
-            break;
         case '<':
             escape = "&lt;";
             break;
@@ -175,15 +135,29 @@ bool appendEscapedAttributeText(const xmlChar* text, std::string& out) {
         case '&':
             escape = "&amp;";
             break;
+        case '\r':
+            escape = "&#13;";
+            break;
+        case '\n':
+            escape = attribute ? "&#10;" : nullptr;
+            break;
+        case '\t':
+            escape = attribute ? "&#9;" : nullptr;
+            break;
+        case '"':
+            escape = attribute ? "&quot;" : nullptr;
+            break;
         default:
-            if (static_cast<unsigned char>(*at) >= 0x80) {
+            if (attribute && c >= 0x80) {
                 return false;
             }
-            continue;
+            break;
         }
-        out.append(run, static_cast<size_t>(at - run));
-        out += escape;
-        run = at + 1;
+        if (escape != nullptr) {
+            out.append(run, static_cast<size_t>(at - run));
+            out += escape;
+            run = at + 1;
+        }
     }
 }
 
@@ -216,7 +190,7 @@ bool appendStartTag(const xmlNode* element, std::string& out) {
         appendQualifiedName(attribute->ns, attribute->name, out);
         out += "=\"";
         for (const xmlNode* part = attribute->children; part != nullptr; part = part->next) {
-            if (part->type != XML_TEXT_NODE || !appendEscapedAttributeText(part->content, out)) {
+            if (part->type != XML_TEXT_NODE || !appendEscaped(part->content, true, out)) {
                 return false;
             }
         }
@@ -241,7 +215,7 @@ bool appendPlainForm(const xmlNode* top, std::string& out) {
         case XML_TEXT_NODE:
             written = node->name != xmlStringTextNoenc;
             if (written && node->content != nullptr) {
-                appendEscapedText(node->content, out);
+                appendEscaped(node->content, false, out);
             }
             break;
         case XML_COMMENT_NODE:

@@ -888,21 +888,30 @@ bool HttpServer::onHeaders(MHD_Connection* connection, const char* url, const ch
 
 int HttpServer::respond(MHD_Connection* connection, Request& state) {
     HttpResponse reply;
-    int waited;
-    while ((waited = sem_wait(&workers_)) != 0 && errno == EINTR) {
-    }
-    bool admitted = waited == 0;
-    try {
-        reply = handler_(state.request);
-    } catch (const std::exception& e) {
-        logError(std::string("request failed: ") + e.what());
-        reply = plainResponse(500, "Internal server error");
-    } catch (...) {
-        logError("request failed with an unknown error");
-        reply = plainResponse(500, "Internal server error");
-    }
-    if (admitted) {
-        sem_post(&workers_);
+    {
+        // One of the workers' slots, given back however the handler ends.
+        struct Slot {
+            sem_t* workers;
+            bool held;
+            ~Slot() {
+                if (held) {
+                    sem_post(workers);
+                }
+            }
+        };
+        int waited;
+        while ((waited = sem_wait(&workers_)) != 0 && errno == EINTR) {
+        }
+        Slot slot{&workers_, waited == 0};
+        try {
+            reply = handler_(state.request);
+        } catch (const std::exception& e) {
+            logError(std::string("request failed: ") + e.what());
+            reply = plainResponse(500, "Internal server error");
+        } catch (...) {
+            logError("request failed with an unknown error");
+            reply = plainResponse(500, "Internal server error");
+        }
     }
     if (stopping_) {
         reply.headers.emplace_back(MHD_HTTP_HEADER_CONNECTION, "close");
