@@ -80,6 +80,26 @@ private:
     int kept_;
 };
 
+// libxml2 reports some failures (bytes that its converter cannot read in the document's
+// encoding) to its generic error handler, which writes to standard error, besides or
+// instead of the parser's own error record. While a document is read, this thread's handler
+// drops them: what went wrong reaches the caller as the error of the call.
+class QuietGenericErrors {
+public:
+    QuietGenericErrors() : handler_(xmlGenericError), context_(xmlGenericErrorContext) {
+        xmlSetGenericErrorFunc(nullptr, &ignore);
+    }
+    ~QuietGenericErrors() { xmlSetGenericErrorFunc(context_, handler_); }
+    QuietGenericErrors(const QuietGenericErrors&) = delete;
+    QuietGenericErrors& operator=(const QuietGenericErrors&) = delete;
+
+private:
+    static void ignore(void*, const char*, ...) {}
+
+    xmlGenericErrorFunc handler_;
+    void* context_;
+};
+
 // Safe reading: no network, no DTD loading, no entity substitution (the defaults), no
 // dictionary (so nodes can leave the document), no messages on standard error.
 constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOCDATA |
@@ -130,15 +150,28 @@ dendrix_node_t* parseBuffer(const ostrak_env_t* env, const char* buffer, size_t 
     // detected from them (a byte order mark, UTF-16 without one).
     const int first = static_cast<int>(std::min<size_t>(length, 4));
     {
-        InputBufferSizedFor sized(length);
-        xmlCtxtResetPush(parser.get(), buffer, first, nullptr, nullptr);
+        QuietGenericErrors quiet;
+        {
+            InputBufferSizedFor sized(length);
+            xmlCtxtResetPush(parser.get(), buffer, first, nullptr, nullptr);
+        }
+        xmlCtxtUseOptions(parser.get(), parseOptions);
+        xmlParseChunk(parser.get(), buffer + first, static_cast<int>(length) - first, 1);
     }
-    xmlCtxtUseOptions(parser.get(), parseOptions);
-    xmlParseChunk(parser.get(), buffer + first, static_cast<int>(length) - first, 1);
     std::unique_ptr<xmlDoc, DocumentDeleter> doc(parser->myDoc);
     parser->myDoc = nullptr;
     if (state.sawDoctype) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_XML_DTD_NOT_ALLOWED);
+    }
+    // A conversion that failed ends the input where it failed, and what came before may
+    // even be a complete document: the text is refused whatever the parser made of it.
+    if (parser->input != nullptr && parser->input->buf != nullptr &&
+        parser->input->buf->error != 0) {
+        ostrak_env_set_error(env, OSTRAK_ERROR_XML_PARSE,
+                             "XML is not well-formed: bytes that are not valid in the document's "
+                             "encoding (line %d)",
+                             parser->input->line);
+        return nullptr;
     }
     if (doc == nullptr || !parser->wellFormed || !parser->nsWellFormed ||
         xmlDocGetRootElement(doc.get()) == nullptr || malformed) {

@@ -107,6 +107,26 @@ TEST_F(Parsing, ReadsLongDocumentsInEveryEncodingWhole) {
     }
 }
 
+// Bytes the document's encoding cannot carry are refused, wherever they are (even after a
+// complete root element), and libxml2's converter writes nothing to standard error.
+TEST_F(Parsing, RefusesBytesOutsideTheEncodingQuietly) {
+    const std::string documents[] = {
+        std::string("\xFF\xFE<\0a\0>\0\xD8\xD8\xD8\xD8<\0/\0a\0>\0", 20),
+        std::string("\xFF\xFE<\0a\0/\0>\0\xD8\xD8\xD8\xD8", 14),
+        "<?xml version='1.0' encoding='ISO-2022-JP'?><a/>\x1b$B\xff\xff",
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(testing::PrintToString(document));
+        ostrak_env_clear_error(env);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(parse(document), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(lastError(), OSTRAK_ERROR_XML_PARSE);
+        EXPECT_NE(lastMessage().find("not valid in the document's encoding"), std::string::npos)
+            << lastMessage();
+    }
+}
+
 TEST_F(Parsing, RefusesEveryDocumentTypeDeclaration) {
     const char* const withDtd[] = {
         "<!DOCTYPE a [<!ENTITY e \"expanded\">]><a>&e;</a>",
