@@ -1,5 +1,6 @@
 // The in-process server's health across its life: starting until warm_up, ready, then
-// stopping; and a reload that cannot read the repository keeps the running configuration.
+// stopping; a reload that cannot read the repository keeps the running configuration, and
+// requests go on while the repository is read again.
 #include <ostrak/ostrak_engine.h>
 
 #include <gtest/gtest.h>
@@ -9,10 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -105,6 +109,49 @@ TEST(ServerState, HealthFollowsTheServersLife) {
 
     ostrak_http_server_stop(env, server);
     EXPECT_EQ("", get(port, OSTRAK_HEALTH_PATH));
+    ostrak_http_server_free(env, server);
+    ostrak_env_free(env);
+}
+
+// Every request is served by a whole configuration, the old or the new one, while reloads
+// replace it over and over (the sanitizer build sees any use of a freed one).
+TEST(ServerState, RequestsGoOnWhileTheRepositoryIsReadAgain) {
+    EchoRepository repository;
+    ostrak_env_t* env = ostrak_env_create_all(nullptr, OSTRAK_LOG_LEVEL_CRITICAL);
+    ASSERT_NE(nullptr, env);
+    ostrak_http_server_options_t options;
+    ostrak_http_server_options_init(&options);
+    options.port = 0;
+    options.threads = 4;
+    ostrak_http_server_t* server = ostrak_http_server_create(env, repository.path().c_str(), &options);
+    ASSERT_NE(nullptr, server);
+    ASSERT_EQ(OSTRAK_SUCCESS, ostrak_http_server_start(env, server));
+    ASSERT_EQ(OSTRAK_SUCCESS, ostrak_http_server_warm_up(env, server));
+    const unsigned port = ostrak_http_server_get_port(env, server);
+
+    std::atomic<bool> reloading{true};
+    std::atomic<int> served{0}, failed{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 4; ++i) {
+        clients.emplace_back([&] {
+            while (reloading) {
+                const bool ok =
+                    get(port, "/ostrak/services/EchoService?wsdl").find("HTTP/1.1 200") == 0 &&
+                    get(port, OSTRAK_HEALTH_PATH).find("HTTP/1.1 200") == 0;
+                ++(ok ? served : failed);
+            }
+        });
+    }
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(OSTRAK_SUCCESS, ostrak_http_server_reload(env, server));
+    }
+    reloading = false;
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    EXPECT_GT(served.load(), 0);
+    EXPECT_EQ(0, failed.load());
+
     ostrak_http_server_free(env, server);
     ostrak_env_free(env);
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,50 @@ struct Generation {
     std::vector<Service> services; // by name
 };
 
+// The generation requests are served with, published without a lock on the request path
+// (two slots): a request counts itself in on the slot it read and checks that the slot is
+// still the published one; a replacement fills the other slot, publishes it and frees the
+// old generation once the requests counted in on it have left.
+class PublishedGeneration {
+public:
+    explicit PublishedGeneration(std::unique_ptr<Generation> first) {
+        slots_[0] = std::move(first);
+    }
+
+    // use(generation) with the published generation, which stays alive meanwhile.
+    template <class Use>
+    auto with(Use use) const {
+        for (;;) {
+            const int slot = published_.load();
+            readers_[slot].fetch_add(1);
+            if (published_.load() == slot) {
+                struct Leave {
+                    std::atomic<int>& readers;
+                    ~Leave() { readers.fetch_sub(1); }
+                } leave{readers_[slot]};
+                return use(*slots_[slot]);
+            }
+            readers_[slot].fetch_sub(1); // a replacement came between: read again
+        }
+    }
+
+    // One replacement at a time; returns after the old generation's last request.
+    void replace(std::unique_ptr<Generation> fresh) {
+        const int old = published_.load();
+        slots_[1 - old] = std::move(fresh);
+        published_.store(1 - old);
+        while (readers_[old].load() != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        slots_[old].reset();
+    }
+
+private:
+    std::unique_ptr<Generation> slots_[2];
+    std::atomic<int> published_{0};
+    mutable std::atomic<int> readers_[2] = {};
+};
+
 enum class Phase { Starting, Running, Stopping };
 
 const char* stateName(int state) {
@@ -109,15 +154,9 @@ struct ostrak_http_server {
     ostrak_http_server_options_t options{};
     std::unique_ptr<ostrak::HttpServer> http;
 
-    std::mutex generation_lock;
-    std::shared_ptr<Generation> generation;
+    std::unique_ptr<PublishedGeneration> generation;
     std::mutex reload_lock; // one warm-up or reload at a time
     std::atomic<Phase> phase{Phase::Starting};
-
-    std::shared_ptr<Generation> current() {
-        std::lock_guard<std::mutex> hold(generation_lock);
-        return generation;
-    }
 
     ostrak::HttpResponse health(const ostrak::HttpRequest& request) {
         if (request.method != "GET" && request.method != "HEAD") {
@@ -125,14 +164,17 @@ struct ostrak_http_server {
             refused.headers.emplace_back("Allow", "GET, HEAD");
             return refused;
         }
-        std::shared_ptr<Generation> serving = current();
+        return generation->with([&](const Generation& serving) { return health(serving); });
+    }
+
+    ostrak::HttpResponse health(const Generation& serving) {
         int worst = OSTRAK_SVC_STATE_READY;
         std::string services;
-        for (const Generation::Service& service : serving->services) {
+        for (const Generation::Service& service : serving.services) {
             int state = OSTRAK_SVC_STATE_FAILED;
             if (service.svc->skeleton != nullptr) {
                 state = service.state != nullptr
-                            ? service.state(service.svc->skeleton, env, serving->conf.get(),
+                            ? service.state(service.svc->skeleton, env, serving.conf.get(),
                                             service.svc, OSTRAK_SVC_STATE_QUERY)
                             : OSTRAK_SVC_STATE_READY;
             }
@@ -200,8 +242,8 @@ ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const c
         if (made->options.threads == 0) {
             made->options.threads = std::max(1u, std::thread::hardware_concurrency());
         }
-        made->generation =
-            std::make_shared<Generation>(env, std::move(owned), made->options.xml_limits);
+        made->generation = std::make_unique<PublishedGeneration>(
+            std::make_unique<Generation>(env, std::move(owned), made->options.xml_limits));
         ostrak::HttpServerLimits limits;
         limits.max_body_bytes = made->options.max_request_bytes;
         limits.max_buffered_bytes = made->options.max_buffered_bytes;
@@ -215,7 +257,9 @@ ostrak_http_server_t* ostrak_http_server_create(const ostrak_env_t* env, const c
                 if (request.path == OSTRAK_HEALTH_PATH) {
                     return self->health(request);
                 }
-                return self->current()->processor->process(request);
+                return self->generation->with([&](const Generation& serving) {
+                    return serving.processor->process(request);
+                });
             },
             [env](const std::string& line) { OSTRAK_LOG_ERROR(env, "%s", line.c_str()); },
             [env](const std::string& line) { OSTRAK_LOG_WARNING(env, "%s", line.c_str()); },
@@ -251,7 +295,8 @@ ostrak_status_t ostrak_http_server_warm_up(const ostrak_env_t* env, ostrak_http_
     }
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         std::lock_guard<std::mutex> one(server->reload_lock);
-        server->current()->tellServices(OSTRAK_SVC_STATE_START);
+        server->generation->with(
+            [](const Generation& serving) { serving.tellServices(OSTRAK_SVC_STATE_START); });
         Phase starting = Phase::Starting;
         server->phase.compare_exchange_strong(starting, Phase::Running);
         OSTRAK_LOG_INFO(env, "services brought up");
@@ -274,18 +319,11 @@ ostrak_status_t ostrak_http_server_reload(const ostrak_env_t* env, ostrak_http_s
     Generation::OwnedConf owned(conf, Generation::ConfRelease{env});
     return guarded<ostrak_status_t>(env, OSTRAK_FAILURE, [&] {
         auto fresh =
-            std::make_shared<Generation>(env, std::move(owned), server->options.xml_limits);
+            std::make_unique<Generation>(env, std::move(owned), server->options.xml_limits);
         fresh->tellServices(OSTRAK_SVC_STATE_RESTART);
         fresh->tellServices(OSTRAK_SVC_STATE_START);
-        std::shared_ptr<Generation> old;
-        {
-            std::lock_guard<std::mutex> hold(server->generation_lock);
-            old = std::move(server->generation);
-            server->generation = std::move(fresh);
-        }
+        server->generation->replace(std::move(fresh));
         OSTRAK_LOG_INFO(env, "repository %s read again", server->repository.c_str());
-        // The old generation goes with its last request, possibly this one.
-        old.reset();
         return OSTRAK_SUCCESS;
     });
 }

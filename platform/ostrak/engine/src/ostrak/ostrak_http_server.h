@@ -62,7 +62,7 @@ ostrak_status_t ostrak_http_server_warm_up(const ostrak_env_t* env, ostrak_http_
 
 /* Reads the repository again and brings its services up afresh (RESTART, then START), then
  * new requests go to the new configuration; requests in flight finish on the old one, which
- * is freed after its last request. When the repository cannot be read, OSTRAK_FAILURE (error
+ * is freed after its last request (the call returns then). When the repository cannot be read, OSTRAK_FAILURE (error
  * set) and the running configuration stays. Connections stay open throughout. */
 ostrak_status_t ostrak_http_server_reload(const ostrak_env_t* env, ostrak_http_server_t* server);
 
