@@ -105,6 +105,32 @@ private:
 constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOCDATA |
                              XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
+// Messages up to this size are read in one push, larger documents by the pull parser:
+// libxml2 refuses a push that holds more than 10 MB unread ("Huge input lookup"), and on a
+// large document the pull parser's requests for more input are few.
+constexpr size_t kPushedWhole = 64 * 1024;
+
+// The document libxml2 reads from text with the context (null when it is not well-formed).
+// A small text goes in as one final chunk of a push parse: the pull parser, reading from
+// memory, asks for more input at every token of the last few hundred bytes, which for a
+// small message is all of it. The first bytes go alone so that the encoding is detected from
+// them (a byte order mark, UTF-16 without one).
+xmlDocPtr readDocument(xmlParserCtxtPtr parser, const char* text, int length) {
+    if (static_cast<size_t>(length) > kPushedWhole) {
+        return xmlCtxtReadMemory(parser, text, length, nullptr, nullptr, parseOptions);
+    }
+    const int first = std::min(length, 4);
+    {
+        InputBufferSizedFor sized(static_cast<size_t>(length));
+        xmlCtxtResetPush(parser, text, first, nullptr, nullptr);
+    }
+    xmlCtxtUseOptions(parser, parseOptions);
+    xmlParseChunk(parser, text + first, length - first, 1);
+    xmlDocPtr doc = parser->myDoc;
+    parser->myDoc = nullptr;
+    return doc;
+}
+
 // The parse itself; its strings (the structure check's and the parser's messages) may
 // throw std::bad_alloc, which the exported function turns into an error.
 dendrix_node_t* parseBuffer(const ostrak_env_t* env, const char* buffer, size_t length,
@@ -144,22 +170,11 @@ dendrix_node_t* parseBuffer(const ostrak_env_t* env, const char* buffer, size_t 
     ParseState state;
     parser->_private = &state;
     parser->sax->internalSubset = refuseDoctype;
-    // The text goes in as one final chunk of a push parse: the pull parser, reading from
-    // memory, asks for more input at every token of the last few hundred bytes, which for
-    // a small message is all of it. The first bytes go alone so that the encoding is
-    // detected from them (a byte order mark, UTF-16 without one).
-    const int first = static_cast<int>(std::min<size_t>(length, 4));
+    std::unique_ptr<xmlDoc, DocumentDeleter> doc;
     {
         QuietGenericErrors quiet;
-        {
-            InputBufferSizedFor sized(length);
-            xmlCtxtResetPush(parser.get(), buffer, first, nullptr, nullptr);
-        }
-        xmlCtxtUseOptions(parser.get(), parseOptions);
-        xmlParseChunk(parser.get(), buffer + first, static_cast<int>(length) - first, 1);
+        doc.reset(readDocument(parser.get(), buffer, static_cast<int>(length)));
     }
-    std::unique_ptr<xmlDoc, DocumentDeleter> doc(parser->myDoc);
-    parser->myDoc = nullptr;
     if (state.sawDoctype) {
         return ostrak::failWith<dendrix_node_t>(env, OSTRAK_ERROR_XML_DTD_NOT_ALLOWED);
     }

@@ -68,43 +68,50 @@ TEST_F(Parsing, ReadsPrologueCdataAndNestedScopes) {
     dendrix_node_free_tree(env, root);
 }
 
-// Documents well beyond the parser's first buffer, in every form an encoding can be told:
-// byte order marks, UTF-16 without one, a declaration, none. Each reads whole.
+// Documents well beyond the parser's first buffer, small and large (the two are read
+// differently), in every form an encoding can be told: byte order marks, UTF-16 without
+// one, a declaration, none. Each reads whole, and so does one of more than 10 MB.
 TEST_F(Parsing, ReadsLongDocumentsInEveryEncodingWhole) {
-    std::string body = "<a>";
-    for (int i = 0; i < 400; ++i) {
-        body += "<b n=\"" + std::to_string(i) + "\">text " + std::to_string(i) + "</b>";
+    for (int elements : {400, 4000}) {
+        std::string body = "<a>";
+        for (int i = 0; i < elements; ++i) {
+            body += "<b n=\"" + std::to_string(i) + "\">text " + std::to_string(i) + "</b>";
+        }
+        const std::string ascii = body + "</a>";
+        const std::string latin1 = body + "<c>\xe9</c></a>";
+        body += "<c>\xc3\xa9</c></a>";
+        const struct {
+            const char* form;
+            std::string text;
+            const std::string& written;
+        } documents[] = {
+            {"plain", body, body},
+            {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, body},
+            {"UTF-8 byte order mark", "\xEF\xBB\xBF" + body, body},
+            {"ISO-8859-1 declared", "<?xml version='1.0' encoding='ISO-8859-1'?>" + latin1, body},
+            {"UTF-16BE byte order mark", utf16(ascii, true), ascii},
+            {"UTF-16LE byte order mark", utf16(ascii, false), ascii},
+            {"UTF-16LE declared, without mark",
+             utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + ascii, false).substr(2), ascii},
+        };
+        for (const auto& document : documents) {
+            SCOPED_TRACE(std::string(document.form) + ", " + std::to_string(elements));
+            dendrix_node_t* root = parse(document.text);
+            ASSERT_NE(root, nullptr) << lastMessage();
+            char* written = dendrix_node_to_string(env, root);
+            EXPECT_EQ(std::string(written), document.written);
+            OSTRAK_FREE(env, written);
+            dendrix_node_free_tree(env, root);
+        }
     }
-    std::string latin1 = body + "<c>\xe9</c></a>";
-    body += "<c>\xc3\xa9</c></a>";
-    const struct {
-        const char* form;
-        std::string text;
-    } documents[] = {
-        {"plain", body},
-        {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body},
-        {"UTF-8 byte order mark", "\xEF\xBB\xBF" + body},
-        {"ISO-8859-1 declared", "<?xml version='1.0' encoding='ISO-8859-1'?>" + latin1},
-        {"UTF-16BE byte order mark", utf16(body.substr(0, body.size() - 13) + "</a>", true)},
-        {"UTF-16LE byte order mark", utf16(body.substr(0, body.size() - 13) + "</a>", false)},
-        {"UTF-16LE declared, without mark",
-         utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body.substr(0, body.size() - 13) +
-                   "</a>",
-               false)
-             .substr(2)},
-    };
-    for (const auto& document : documents) {
-        SCOPED_TRACE(document.form);
-        dendrix_node_t* root = parse(document.text);
-        ASSERT_NE(root, nullptr) << lastMessage();
-        char* written = dendrix_node_to_string(env, root);
-        std::string expected = document.text.find('\0') != std::string::npos
-                                   ? body.substr(0, body.size() - 13) + "</a>"
-                                   : body;
-        EXPECT_EQ(std::string(written), expected);
-        OSTRAK_FREE(env, written);
-        dendrix_node_free_tree(env, root);
+    std::string huge = "<a>";
+    while (huge.size() < 12 * 1000 * 1000) {
+        huge += "<b x=\"1\">some text</b>";
     }
+    huge += "</a>";
+    dendrix_node_t* root = parse(huge);
+    EXPECT_NE(root, nullptr) << lastMessage();
+    dendrix_node_free_tree(env, root);
 }
 
 // Bytes the document's encoding cannot carry are refused, wherever they are (even after a
@@ -114,9 +121,10 @@ TEST_F(Parsing, RefusesBytesOutsideTheEncodingQuietly) {
         std::string("\xFF\xFE<\0a\0>\0\xD8\xD8\xD8\xD8<\0/\0a\0>\0", 20),
         std::string("\xFF\xFE<\0a\0/\0>\0\xD8\xD8\xD8\xD8", 14),
         "<?xml version='1.0' encoding='ISO-2022-JP'?><a/>\x1b$B\xff\xff",
+        utf16("<a>" + std::string(100 * 1000, 'x') + "</a>", false) + "\xD8\xD8\xD8\xD8",
     };
     for (const std::string& document : documents) {
-        SCOPED_TRACE(testing::PrintToString(document));
+        SCOPED_TRACE(testing::PrintToString(document.substr(0, 60)));
         ostrak_env_clear_error(env);
         testing::internal::CaptureStderr();
         EXPECT_EQ(parse(document), nullptr);
