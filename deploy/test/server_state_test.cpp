@@ -71,18 +71,35 @@ private:
     std::string path_;
 };
 
-TEST(ServerState, HealthFollowsTheServersLife) {
+// An in-process server over the echo repository on a free loopback port, started (not
+// warmed up); freed with the object.
+class ServerOverEcho : public ::testing::Test {
+protected:
+    void start(unsigned threads) {
+        env = ostrak_env_create_all(nullptr, OSTRAK_LOG_LEVEL_CRITICAL);
+        ASSERT_NE(nullptr, env);
+        ostrak_http_server_options_t options;
+        ostrak_http_server_options_init(&options);
+        options.port = 0;
+        options.threads = threads;
+        server = ostrak_http_server_create(env, repository.path().c_str(), &options);
+        ASSERT_NE(nullptr, server);
+        ASSERT_EQ(OSTRAK_SUCCESS, ostrak_http_server_start(env, server));
+        port = ostrak_http_server_get_port(env, server);
+    }
+    void TearDown() override {
+        ostrak_http_server_free(env, server);
+        ostrak_env_free(env);
+    }
+
     EchoRepository repository;
-    ostrak_env_t* env = ostrak_env_create_all(nullptr, OSTRAK_LOG_LEVEL_CRITICAL);
-    ASSERT_NE(nullptr, env);
-    ostrak_http_server_options_t options;
-    ostrak_http_server_options_init(&options);
-    options.port = 0;
-    options.threads = 2;
-    ostrak_http_server_t* server = ostrak_http_server_create(env, repository.path().c_str(), &options);
-    ASSERT_NE(nullptr, server);
-    ASSERT_EQ(OSTRAK_SUCCESS, ostrak_http_server_start(env, server));
-    const unsigned port = ostrak_http_server_get_port(env, server);
+    ostrak_env_t* env = nullptr;
+    ostrak_http_server_t* server = nullptr;
+    unsigned port = 0;
+};
+
+TEST_F(ServerOverEcho, HealthFollowsTheServersLife) {
+    start(2);
 
     const std::string echo = "[{\"name\":\"EchoService\",\"state\":\"ready\"}]}\n";
     std::string answer = get(port, OSTRAK_HEALTH_PATH);
@@ -109,25 +126,13 @@ TEST(ServerState, HealthFollowsTheServersLife) {
 
     ostrak_http_server_stop(env, server);
     EXPECT_EQ("", get(port, OSTRAK_HEALTH_PATH));
-    ostrak_http_server_free(env, server);
-    ostrak_env_free(env);
 }
 
 // Every request is served by a whole configuration, the old or the new one, while reloads
 // replace it over and over (the sanitizer build sees any use of a freed one).
-TEST(ServerState, RequestsGoOnWhileTheRepositoryIsReadAgain) {
-    EchoRepository repository;
-    ostrak_env_t* env = ostrak_env_create_all(nullptr, OSTRAK_LOG_LEVEL_CRITICAL);
-    ASSERT_NE(nullptr, env);
-    ostrak_http_server_options_t options;
-    ostrak_http_server_options_init(&options);
-    options.port = 0;
-    options.threads = 4;
-    ostrak_http_server_t* server = ostrak_http_server_create(env, repository.path().c_str(), &options);
-    ASSERT_NE(nullptr, server);
-    ASSERT_EQ(OSTRAK_SUCCESS, ostrak_http_server_start(env, server));
+TEST_F(ServerOverEcho, RequestsGoOnWhileTheRepositoryIsReadAgain) {
+    start(4);
     ASSERT_EQ(OSTRAK_SUCCESS, ostrak_http_server_warm_up(env, server));
-    const unsigned port = ostrak_http_server_get_port(env, server);
 
     std::atomic<bool> reloading{true};
     std::atomic<int> served{0}, failed{0};
@@ -151,9 +156,6 @@ TEST(ServerState, RequestsGoOnWhileTheRepositoryIsReadAgain) {
     }
     EXPECT_GT(served.load(), 0);
     EXPECT_EQ(0, failed.load());
-
-    ostrak_http_server_free(env, server);
-    ostrak_env_free(env);
 }
 
 } // namespace
