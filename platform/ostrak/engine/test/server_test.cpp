@@ -4,7 +4,9 @@
 #include <dendrix/dendrix.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -43,9 +45,24 @@ std::string element(const std::string& xml, const std::string& name) {
 
 namespace {
 
-// The local addresses of the sockets listening on port, from the kernel's tables, as
-// "127.0.0.1" or the 32 hexadecimal digits of an IPv6 address.
+// The inodes of this process's sockets (other processes, such as tests running beside this
+// one, may listen on the same port with SO_REUSEPORT).
+std::set<std::string> ownSocketInodes() {
+    std::set<std::string> inodes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ignored;
+        const std::string target = std::filesystem::read_symlink(entry.path(), ignored).string();
+        if (target.compare(0, 8, "socket:[") == 0 && target.back() == ']') {
+            inodes.insert(target.substr(8, target.size() - 9));
+        }
+    }
+    return inodes;
+}
+
+// The local addresses of this process's sockets listening on port, from the kernel's tables,
+// as "127.0.0.1" or the 32 hexadecimal digits of an IPv6 address.
 std::vector<std::string> listeningAddresses(unsigned port) {
+    const std::set<std::string> own = ownSocketInodes();
     std::vector<std::string> addresses;
     for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
         std::ifstream in(table);
@@ -53,11 +70,13 @@ std::vector<std::string> listeningAddresses(unsigned port) {
         std::getline(in, line); // the heading
         while (std::getline(in, line)) {
             std::istringstream fields(line);
-            std::string slot, local, remote, state;
-            fields >> slot >> local >> remote >> state;
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout,
+                inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+                timeout >> inode;
             auto colon = local.find(':');
             if (state != "0A" || colon == std::string::npos ||
-                std::stoul(local.substr(colon + 1), nullptr, 16) != port) {
+                std::stoul(local.substr(colon + 1), nullptr, 16) != port || own.count(inode) == 0) {
                 continue;
             }
             std::string address = local.substr(0, colon);
