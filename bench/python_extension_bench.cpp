@@ -68,8 +68,7 @@ void BM_GilEnsureRelease(benchmark::State& state) {
 }
 BENCHMARK(BM_GilEnsureRelease);
 
-void callAdd(benchmark::State& state, const char* service) {
-    auto* adder = static_cast<Adder*>(benchContext().locateService(service));
+void timeAdd(benchmark::State& state, Adder* adder) {
     double a = 2;
     double b = 3;
     for (auto _ : state) {
@@ -77,6 +76,10 @@ void callAdd(benchmark::State& state, const char* service) {
         double result = adder->add(a, b);
         benchmark::DoNotOptimize(result);
     }
+}
+
+void callAdd(benchmark::State& state, const char* service) {
+    timeAdd(state, static_cast<Adder*>(benchContext().locateService(service)));
 }
 
 // add called from inside the forwarding C++ component on its reference's proxy, as the
@@ -89,14 +92,7 @@ void callThroughReference(benchmark::State& state, const char* forwarder) {
         static_cast<orvane::sca::model::Composite*>(runtime->getDefaultComponent()->getType());
     orvane::sca::SCARuntime::CurrentComponentScope current(runtime,
                                                            application->findComponent(forwarder));
-    auto* adder = static_cast<Adder*>(osoa::sca::ComponentContext::getCurrent().getService("adder"));
-    double a = 2;
-    double b = 3;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        double result = adder->add(a, b);
-        benchmark::DoNotOptimize(result);
-    }
+    timeAdd(state, static_cast<Adder*>(osoa::sca::ComponentContext::getCurrent().getService("adder")));
 }
 
 void BM_CppReferenceToPythonComposite(benchmark::State& state) {

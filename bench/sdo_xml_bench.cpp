@@ -60,46 +60,33 @@ XMLHelperPtr helper() {
     return xml;
 }
 
-void BM_Libxml2Parse(benchmark::State& state) {
-    const std::string& text = document();
-    for (auto _ : state) {
-        xmlDoc* doc =
-            xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
-        benchmark::DoNotOptimize(doc);
-        xmlFreeDoc(doc);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-}
+// The parser options of the helper's load.
+constexpr int kLoadOptions = XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOCDATA;
 
-// The same parse with the options the helper parses with (no network, compact text nodes,
-// CDATA as text): what the load costs beyond libxml2's part of it.
-void BM_Libxml2ParseLoadOptions(benchmark::State& state) {
-    const std::string& text = document();
+// What each benchmark times, over the text it is given.
+void parseLoop(benchmark::State& state, const std::string& text, int options) {
     for (auto _ : state) {
         xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                    XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOCDATA);
+                                    options);
         benchmark::DoNotOptimize(doc);
         xmlFreeDoc(doc);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
-void BM_SdoLoad(benchmark::State& state) {
-    const std::string& text = document();
+void loadLoop(benchmark::State& state, const std::string& text) {
     XMLHelperPtr xml = helper();
     for (auto _ : state) {
         XMLDocumentPtr doc = xml->load(text);
         if (!doc->getRootDataObject() || xml->getErrorCount() != 0) {
-            state.SkipWithError("load failed");
+            state.SkipWithError(xml->getErrorCount() ? xml->getErrorMessage(0) : "not loaded");
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
-void BM_Libxml2Dump(benchmark::State& state) {
-    const std::string& text = document();
-    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+void dumpLoop(benchmark::State& state, const std::string& text, int options) {
+    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                options);
     for (auto _ : state) {
         xmlChar* out = nullptr;
         int size = 0;
@@ -110,13 +97,38 @@ void BM_Libxml2Dump(benchmark::State& state) {
     xmlFreeDoc(doc);
 }
 
-void BM_SdoSave(benchmark::State& state) {
+void saveLoop(benchmark::State& state, const std::string& text) {
     XMLHelperPtr xml = helper();
-    XMLDocumentPtr doc = xml->load(document());
+    XMLDocumentPtr doc = xml->load(text);
     for (auto _ : state) {
         std::string out = xml->save(doc, -1);
         benchmark::DoNotOptimize(out.data());
     }
+}
+
+void BM_Libxml2Parse(benchmark::State& state) {
+    parseLoop(state, document(), 0);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document().size()));
+}
+
+// The same parse with the options the helper parses with (no network, compact text nodes,
+// CDATA as text): what the load costs beyond libxml2's part of it.
+void BM_Libxml2ParseLoadOptions(benchmark::State& state) {
+    parseLoop(state, document(), kLoadOptions);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document().size()));
+}
+
+void BM_SdoLoad(benchmark::State& state) {
+    loadLoop(state, document());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document().size()));
+}
+
+void BM_Libxml2Dump(benchmark::State& state) {
+    dumpLoop(state, document(), 0);
+}
+
+void BM_SdoSave(benchmark::State& state) {
+    saveLoop(state, document());
 }
 
 // Documents of other shapes, loaded as open content (no schema declares them): n distinct
@@ -128,8 +140,6 @@ const char* const kShapeNames[] = {"distinct elements", "distinct attributes",
                                    "a namespace each", "deep chains", "wide"};
 constexpr int kSmall = 8000;
 constexpr int kLarge = 32000;
-// The parser options of the helper's load.
-constexpr int kLoadOptions = XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOCDATA;
 
 const std::string& shapeDocument(int shape, int n) {
     static std::map<std::pair<int, int>, std::string> documents;
@@ -180,54 +190,24 @@ const std::string& shapeDocument(int shape, int n) {
     return text;
 }
 
+const std::string& shapeDocumentOf(const benchmark::State& state) {
+    return shapeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
 void BM_ShapeParse(benchmark::State& state) {
-    const std::string& text =
-        shapeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) {
-        xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                    kLoadOptions);
-        benchmark::DoNotOptimize(doc);
-        xmlFreeDoc(doc);
-    }
+    parseLoop(state, shapeDocumentOf(state), kLoadOptions);
 }
 
 void BM_ShapeLoad(benchmark::State& state) {
-    const std::string& text =
-        shapeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    XMLHelperPtr xml = helper();
-    for (auto _ : state) {
-        XMLDocumentPtr doc = xml->load(text);
-        if (!doc->getRootDataObject() || xml->getErrorCount() != 0) {
-            state.SkipWithError(xml->getErrorCount() ? xml->getErrorMessage(0) : "not loaded");
-            break;
-        }
-    }
+    loadLoop(state, shapeDocumentOf(state));
 }
 
 void BM_ShapeDump(benchmark::State& state) {
-    const std::string& text =
-        shapeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                kLoadOptions);
-    for (auto _ : state) {
-        xmlChar* out = nullptr;
-        int size = 0;
-        xmlDocDumpMemory(doc, &out, &size);
-        benchmark::DoNotOptimize(out);
-        xmlFree(out);
-    }
-    xmlFreeDoc(doc);
+    dumpLoop(state, shapeDocumentOf(state), kLoadOptions);
 }
 
 void BM_ShapeSave(benchmark::State& state) {
-    const std::string& text =
-        shapeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    XMLHelperPtr xml = helper();
-    XMLDocumentPtr doc = xml->load(text);
-    for (auto _ : state) {
-        std::string out = xml->save(doc, -1);
-        benchmark::DoNotOptimize(out.data());
-    }
+    saveLoop(state, shapeDocumentOf(state));
 }
 
 void shapeArguments(benchmark::internal::Benchmark* b) {
