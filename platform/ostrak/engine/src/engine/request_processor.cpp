@@ -13,6 +13,7 @@
 #include <ostrak/ostrak_string.h>
 #include <ostrak/ostrak_url.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -353,7 +354,7 @@ RequestProcessor::RequestProcessor(const ostrak_env_t* env, ostrak_conf_t* conf,
         }
         if (auto describe = reinterpret_cast<ostrak_svc_get_wsdl_file_func_t>(
                 svc->library->symbol(OSTRAK_SVC_GET_WSDL_FILE_SYMBOL))) {
-            describers_.emplace_back(svc, describe);
+            describers_.push_back({svc, describe});
         }
     }
 }
@@ -373,18 +374,14 @@ HttpResponse RequestProcessor::process(const HttpRequest& request) const {
 }
 
 // The WSDL file that the service's library tells for the name, or empty.
-std::string RequestProcessor::describedWsdlFile(const ostrak_env_t* env, const ostrak_svc_t* svc,
+std::string RequestProcessor::describedWsdlFile(const ostrak_env_t* env,
+                                                const Describer& describer,
                                                 const std::string& name) const {
-    for (const auto& describer : describers_) {
-        if (describer.first != svc) {
-            continue;
-        }
-        char* path = describer.second(svc->skeleton, env, conf_, svc, name.c_str());
-        std::string file = path != nullptr ? path : "";
-        OSTRAK_FREE(env, path);
-        return file;
-    }
-    return "";
+    char* path =
+        describer.wsdlFile(describer.svc->skeleton, env, conf_, describer.svc, name.c_str());
+    std::string file = path != nullptr ? path : "";
+    OSTRAK_FREE(env, path);
+    return file;
 }
 
 HttpResponse RequestProcessor::serveWsdl(const ostrak_env_t* env,
@@ -399,11 +396,16 @@ HttpResponse RequestProcessor::serveWsdl(const ostrak_env_t* env,
     std::string path;
     const ostrak_svc_t* svc = ostrak_conf_get_svc(env, conf_, service.c_str());
     if (svc != nullptr) {
-        const char* named = ostrak_svc_get_wsdl_path(env, svc);
-        path = named != nullptr ? named : describedWsdlFile(env, svc, service);
+        const auto own = std::find_if(describers_.begin(), describers_.end(),
+                                      [svc](const Describer& each) { return each.svc == svc; });
+        if (const char* named = ostrak_svc_get_wsdl_path(env, svc)) {
+            path = named;
+        } else if (own != describers_.end()) {
+            path = describedWsdlFile(env, *own, service);
+        }
     } else {
-        for (const auto& describer : describers_) {
-            path = describedWsdlFile(env, describer.first, service);
+        for (const Describer& describer : describers_) {
+            path = describedWsdlFile(env, describer, service);
             if (!path.empty()) {
                 break;
             }

@@ -9,7 +9,6 @@
 #include <ostrak/ostrak_svc_skeleton.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace ostrak {
@@ -26,14 +25,18 @@ public:
 
 private:
     HttpResponse serveWsdl(const ostrak_env_t* env, const HttpRequest& request) const;
-    std::string describedWsdlFile(const ostrak_env_t* env, const ostrak_svc_t* svc,
+    struct Describer {
+        const ostrak_svc_t* svc;
+        ostrak_svc_get_wsdl_file_func_t wsdlFile;
+    };
+    std::string describedWsdlFile(const ostrak_env_t* env, const Describer& describer,
                                   const std::string& name) const;
 
     const ostrak_env_t* env_;
     ostrak_conf_t* conf_;
     dendrix_parser_limits_t xml_limits_;
     // The services whose libraries tell the WSDL file of a service, in name order.
-    std::vector<std::pair<const ostrak_svc_t*, ostrak_svc_get_wsdl_file_func_t>> describers_;
+    std::vector<Describer> describers_;
 };
 
 } // namespace ostrak

@@ -197,6 +197,26 @@ CompositeService* bringUpLocked(const ostrak_env_t* env, const std::string& syst
     return compositeService;
 }
 
+// use(compositeService) under the library's lock, the composite service null when it cannot
+// be brought up: shared when the running runtime knows it; else, for a first request of it (or
+// of another root), alone after starting or restarting the runtime, so that nothing can change
+// the model under use.
+template <class Use>
+auto withCompositeService(const ostrak_env_t* env, const std::string& systemRoot,
+                          const std::string& componentName, const std::string& serviceName,
+                          bool noteFailure, Use use) {
+    LibraryState& library = state();
+    {
+        std::shared_lock<std::shared_mutex> shared(library.lock);
+        if (CompositeService* known =
+                knownCompositeService(systemRoot, serviceKey(componentName, serviceName))) {
+            return use(known);
+        }
+    }
+    std::unique_lock<std::shared_mutex> exclusive(library.lock);
+    return use(bringUpLocked(env, systemRoot, componentName, serviceName, noteFailure));
+}
+
 // Null after logging the error: what every failed request returns. Remote callers get a
 // generic reason; the detail stays in the log.
 dendrix_node_t* failed(const ostrak_env_t* env, const char* message) {
@@ -290,6 +310,15 @@ WSDLDefinition* findDefinition(const ostrak_env_t* env, Composite* composite,
     return definition;
 }
 
+// The WSDL interface of the composite service's reference, or null.
+WSDLInterface* wsdlInterfaceOf(CompositeService* compositeService) {
+    orvane::sca::model::Interface* interface =
+        compositeService->getReference()->getType()->getInterface();
+    return interface != nullptr && interface->getInterfaceType() == WSDLInterface::typeQName
+               ? static_cast<WSDLInterface*>(interface)
+               : nullptr;
+}
+
 // Works out the WSDL operation of the request; false after logging when it cannot.
 bool findWSDLOperation(const ostrak_env_t* env, CompositeService* compositeService,
                        WSReferenceBinding* binding, const std::string& operationName,
@@ -306,10 +335,7 @@ bool findWSDLOperation(const ostrak_env_t* env, CompositeService* compositeServi
                                                   binding->getPortName(), operationName);
             return true;
         }
-        orvane::sca::model::Interface* interface =
-            compositeService->getReference()->getType()->getInterface();
-        if (interface != nullptr && interface->getInterfaceType() == WSDLInterface::typeQName) {
-            auto* wsdlInterface = static_cast<WSDLInterface*>(interface);
+        if (WSDLInterface* wsdlInterface = wsdlInterfaceOf(compositeService)) {
             wsdlNamespace = wsdlInterface->getNamespaceURI();
             if (!wsdlNamespace.empty()) {
                 WSDLDefinition* definition = findDefinition(env, composite, wsdlNamespace);
@@ -456,11 +482,9 @@ std::string describingWsdlFile(CompositeService* compositeService) {
             dynamic_cast<WSReferenceBinding*>(compositeService->getReference()->getBinding())) {
         wsdlNamespace = binding->getWSDLNamespaceURL();
     }
-    orvane::sca::model::Interface* interface =
-        compositeService->getReference()->getType()->getInterface();
-    if (wsdlNamespace.empty() && interface != nullptr &&
-        interface->getInterfaceType() == WSDLInterface::typeQName) {
-        wsdlNamespace = static_cast<WSDLInterface*>(interface)->getNamespaceURI();
+    WSDLInterface* wsdlInterface = wsdlInterfaceOf(compositeService);
+    if (wsdlNamespace.empty() && wsdlInterface != nullptr) {
+        wsdlNamespace = wsdlInterface->getNamespaceURI();
     }
     if (wsdlNamespace.empty()) {
         wsdlNamespace = compositeService->getName();
@@ -513,28 +537,20 @@ dendrix_node_t* serve(const ostrak_env_t* env, dendrix_node_t* node, ostrak_msg_
                         systemRoot.c_str(), serviceName.c_str(), operationName.c_str());
     }
 
-    const std::string key = serviceKey(componentName, serviceName);
-    LibraryState& library = state();
-    {
-        std::shared_lock<std::shared_mutex> shared(library.lock);
-        if (CompositeService* known = knownCompositeService(systemRoot, key)) {
-            return invokeCompositeService(env, node, known, operationName);
-        }
-    }
-    // First request for this composite service (or another root): start or restart alone,
-    // and serve this request while still alone so nothing can change the model under it.
-    std::unique_lock<std::shared_mutex> exclusive(library.lock);
-    CompositeService* compositeService =
-        bringUpLocked(env, systemRoot, componentName, serviceName, compositeServiceName != nullptr);
-    if (compositeService == nullptr) {
-        failed(env, "OstrakService_invoke: Orvane initialisation failed");
-        // The caller named the service: that it is not there tells nothing internal (why it
-        // is not, a missing one or a runtime that cannot start, stays in the log).
-        ostrak_env_set_error(env, OSTRAK_ERROR_SERVICE_NOT_FOUND, "Service %s not found",
-                             serviceName.c_str());
-        return nullptr;
-    }
-    return invokeCompositeService(env, node, compositeService, operationName);
+    return withCompositeService(
+        env, systemRoot, componentName, serviceName, compositeServiceName != nullptr,
+        [&](CompositeService* compositeService) -> dendrix_node_t* {
+            if (compositeService == nullptr) {
+                failed(env, "OstrakService_invoke: Orvane initialisation failed");
+                // The caller named the service: that it is not there tells nothing internal
+                // (why it is not, a missing one or a runtime that cannot start, stays in the
+                // log).
+                ostrak_env_set_error(env, OSTRAK_ERROR_SERVICE_NOT_FOUND, "Service %s not found",
+                                     serviceName.c_str());
+                return nullptr;
+            }
+            return invokeCompositeService(env, node, compositeService, operationName);
+        });
 }
 
 } // namespace
@@ -673,24 +689,12 @@ char* ostrak_svc_get_wsdl_file(ostrak_svc_skeleton_t*, const ostrak_env_t* env,
         }
         const std::string systemRoot =
             resolveSystemRoot(env, conf, ostrak_svc_get_param(env, svc, "OrvaneSystemRoot"));
-        const std::string key = serviceKey(componentName, serviceName);
-        LibraryState& library = state();
-        std::string file;
-        bool known = false;
-        {
-            std::shared_lock<std::shared_mutex> shared(library.lock);
-            if (CompositeService* compositeService = knownCompositeService(systemRoot, key)) {
-                known = true;
-                file = describingWsdlFile(compositeService);
-            }
-        }
-        if (!known) {
-            std::unique_lock<std::shared_mutex> exclusive(library.lock);
-            if (CompositeService* compositeService = bringUpLocked(
-                    env, systemRoot, componentName, serviceName, named != nullptr)) {
-                file = describingWsdlFile(compositeService);
-            }
-        }
+        const std::string file = withCompositeService(
+            env, systemRoot, componentName, serviceName, named != nullptr,
+            [](CompositeService* compositeService) {
+                return compositeService != nullptr ? describingWsdlFile(compositeService)
+                                                   : std::string();
+            });
         return file.empty() ? nullptr : ostrak_strdup(env, file.c_str());
     } catch (...) {
         OSTRAK_LOG_ERROR(env, "OstrakService WSDL of %s failed", name);
