@@ -83,7 +83,8 @@ TEST_F(ApplicationTest, CppComponentCallsPythonThroughItsReference) {
     EXPECT_EQ(caller->shoutThroughPython("abc"), "ABC");
     std::string className;
     EXPECT_EQ(failureOf([&] { caller->failThroughPython("boom"); }, &className),
-              "Error whilst calling Python module: ValueError: boom");
+              "Error whilst calling Python module: component PyAdder, operation fail: ValueError: "
+              "boom");
     EXPECT_EQ(className, "ComponentInvocationException");
     // The Python component still serves.
     EXPECT_EQ(caller->addThroughPython(1, 1), 2);
@@ -238,8 +239,8 @@ TEST_F(ApplicationTest, PythonCalculatorSampleServesItsPythonAndCppClients) {
         {cppClient + "sub 7 2", 0, "sub(7, 2) = 5\n"},
         {cppClient + "div 7 2", 0, "div(7, 2) = 4\n"},
         {cppClient + "div 1 0", 1,
-         "Error whilst calling Python module: ZeroDivisionError: "
-         "Division by zero"},
+         "Error whilst calling Python module: component PythonDivideComponent, operation divide: "
+         "ZeroDivisionError: Division by zero"},
     };
     for (const Row& row : rows) {
         const CommandResult result = run(row.command);

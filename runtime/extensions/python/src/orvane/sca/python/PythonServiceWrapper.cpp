@@ -483,7 +483,15 @@ void PythonServiceWrapper::invoke(Operation& operation) {
 
     PyRef result(arguments.call(callable.get()));
     if (!result) {
-        throwInvocationFailure(withPythonError("Error whilst calling Python module"));
+        // A sca.error from a call further on is passed on as it was raised there; any other
+        // error is this component's, which the message names.
+        const std::string error = takePythonError();
+        if (error.rfind("sca.error", 0) == 0) {
+            throwInvocationFailure("Error whilst calling Python module: " + error);
+        }
+        throwInvocationFailure("Error whilst calling Python module: component " +
+                               component->getName() + ", operation " + name +
+                               (error.empty() ? std::string() : ": " + error));
     }
     writeResult(operation, result.get(), resultSlot());
 
