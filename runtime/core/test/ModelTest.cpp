@@ -270,6 +270,47 @@ TEST_F(ModelTest, ReferenceWithoutBindingIsSkipped) {
                   "Composite::resolveWires: Wire source reference r has no binding"}));
 }
 
+TEST_F(ModelTest, SingleValuedReferenceTakesNoSecondTarget) {
+    auto* sourceType = makeType<BindingComponentType>("Source", {});
+    addReferences(sourceType);
+    Component* a = makeComponent("A", sourceType);
+    Component* b = makeComponent("B", makeType<BindingComponentType>("Target", {"s", "t"}));
+    composite.addComponent(a);
+    composite.addComponent(b);
+    const auto configured = [a](const char* reference) {
+        return static_cast<TestReferenceBinding*>(a->findReference(reference)->getBinding())
+            ->configured.size();
+    };
+
+    // Many-valued references take both services; a single-valued one the same service twice.
+    for (const char* many : {"A/r0n", "A/r1n", "A/unset"}) {
+        composite.addWire(many, "B/s");
+        composite.addWire(many, "B/t");
+    }
+    composite.addWire("A/r11", "B/s");
+    composite.addWire("A/r11", "B/s");
+    composite.resolveWires();
+    EXPECT_EQ(configured("r0n"), 2u);
+    EXPECT_EQ(configured("r1n"), 2u);
+    EXPECT_EQ(configured("r11"), 2u);
+
+    for (const char* single : {"r01", "r11"}) {
+        Composite wired("wired", "");
+        wired.addComponent(a);
+        wired.addComponent(b);
+        wired.addWire(std::string("A/") + single, "B/s");
+        wired.addWire(std::string("A/") + single, "B/t");
+        try {
+            wired.resolveWires();
+            ADD_FAILURE() << single << " took a second target";
+        } catch (const SystemConfigurationException& e) {
+            EXPECT_EQ(std::string(e.getMessageText()),
+                      std::string("Duplicate wire for reference: A/") + single +
+                          " (one target allowed): B/s and B/t");
+        }
+    }
+}
+
 TEST_F(ModelTest, ConfigureFailurePropagates) {
     struct RefusingBinding : TestReferenceBinding {
         using TestReferenceBinding::TestReferenceBinding;

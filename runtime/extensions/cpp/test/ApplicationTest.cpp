@@ -119,7 +119,7 @@ TEST_F(ApplicationTest, ComponentReachesItsReferencesAndProperties) {
     EXPECT_EQ(caller->tryService("many"),
               "getService() called for reference with multiplicity >1 :many");
     EXPECT_EQ(caller->tryService("nothing"), "Reference not defined: nothing");
-    EXPECT_EQ(caller->countServices("many"), 1);
+    EXPECT_EQ(caller->countServices("many"), 2);
     EXPECT_EQ(caller->countServices("optional"), -1);
     EXPECT_EQ(caller->countServices("nothing"), -1);
 }

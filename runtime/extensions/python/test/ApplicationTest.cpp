@@ -72,6 +72,22 @@ protected:
     }
 };
 
+// Each component runs the module of its own directory, even where another component's module
+// or one of Python's own has the same name, and Python's own stays as it was.
+TEST_F(ApplicationTest, ModulesOfTheSameNameRunFromTheirComponentsDirectories) {
+    const auto call = [&](const std::string& service, const char* operationName) {
+        Operation operation(operationName);
+        std::string result;
+        operation.setReturnValue(&result);
+        wrapperOf(service)->invoke(operation);
+        return result;
+    };
+    EXPECT_EQ(call("PyAdder/AdderService", "whose"), "scripts");
+    EXPECT_EQ(call("OtherAdder/AdderService", "whose"), "others");
+    EXPECT_EQ(call("Calendar/CalendarService", "whose"), "others");
+    EXPECT_EQ(call("Calendar/CalendarService", "python_calendar_intact"), "true");
+}
+
 TEST_F(ApplicationTest, CppComponentCallsPythonThroughItsReference) {
     {
         test::ModelAllocations allocations;
@@ -83,7 +99,8 @@ TEST_F(ApplicationTest, CppComponentCallsPythonThroughItsReference) {
     EXPECT_EQ(caller->shoutThroughPython("abc"), "ABC");
     std::string className;
     EXPECT_EQ(failureOf([&] { caller->failThroughPython("boom"); }, &className),
-              "Error whilst calling Python module: ValueError: boom");
+              "Error whilst calling Python module: component PyAdder, operation fail: ValueError: "
+              "boom");
     EXPECT_EQ(className, "ComponentInvocationException");
     // The Python component still serves.
     EXPECT_EQ(caller->addThroughPython(1, 1), 2);
@@ -238,8 +255,8 @@ TEST_F(ApplicationTest, PythonCalculatorSampleServesItsPythonAndCppClients) {
         {cppClient + "sub 7 2", 0, "sub(7, 2) = 5\n"},
         {cppClient + "div 7 2", 0, "div(7, 2) = 4\n"},
         {cppClient + "div 1 0", 1,
-         "Error whilst calling Python module: ZeroDivisionError: "
-         "Division by zero"},
+         "Error whilst calling Python module: component PythonDivideComponent, operation divide: "
+         "ZeroDivisionError: Division by zero"},
     };
     for (const Row& row : rows) {
         const CommandResult result = run(row.command);

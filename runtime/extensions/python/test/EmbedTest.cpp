@@ -105,7 +105,8 @@ TEST_F(EmbedTest, ErrorsCrossBothWays) {
     const char* message = "from Python";
     fail.addParameter(&message);
     EXPECT_EQ(failureOf([&] { kinds.wrapper()->invoke(fail); }),
-              "Error whilst calling Python module: ValueError: from Python");
+              "Error whilst calling Python module: component Hand, operation fail: ValueError: from "
+              "Python");
     // Python to C++: the C++ exception becomes sca.error.
     EXPECT_EQ(runPython("import sca\n"
                         "try:\n"

@@ -230,9 +230,15 @@ TEST_F(WrapperTest, ResultsAreWrittenThroughThePresetSlot) {
         {presetResult<double>(w, "real text"), "2.5"},
         {presetResult<float>(w, "float"), "2.7"},
         {presetResult<long double>(w, "float"), "2.7"},
-        // None and kinds without a conversion leave the slot as the caller prepared it.
+        // None leaves the slot as the caller prepared it; a kind without a conversion is
+        // refused rather than leaving the prepared value to pass for the result.
         {presetResult<int>(w, "None", 99), "99"},
-        {presetResult<int>(w, "list", 99), "99"},
+        {presetResult<int>(w, "list", 99),
+         outOfRange + "[1, 2] into the operation's int return value: a Python list has no "
+                      "conversion to it"},
+        {presetResult<std::string>(w, "list"),
+         outOfRange + "[1, 2] into the operation's string return value: a Python list has no "
+                      "conversion to it"},
         // Values the slot cannot hold are refused rather than cut down.
         {presetResult<int>(w, "big").substr(0, outOfRange.size()), outOfRange},
         {presetResult<unsigned short>(w, "minus"),
@@ -414,10 +420,14 @@ TEST_F(WrapperTest, InvocationFailuresNameTheirCause) {
         {"methods", "Greeter", "wave",
          "Python module or class instance has not been created: neither the instance nor the "
          "module methods has an attribute named wave"},
+        {"methods", "", "wave",
+         "Python module or class instance has not been created: the module methods has no "
+         "attribute named wave"},
         {"kinds", "", "not_callable",
          "Cannot find the operation named not_callable in the Python "
          "module"},
-        {"kinds", "", "fail", "Error whilst calling Python module: ValueError: boom"},
+        {"kinds", "", "fail",
+         "Error whilst calling Python module: component Hand, operation fail: ValueError: boom"},
     };
     for (const Row& row : rows) {
         for (const char* scope : {"composite", "stateless"}) {

@@ -207,6 +207,12 @@ TEST_F(RubyConversionTest, RubyResultsFillTheReturnSlot) {
         {"big", Op::PARAM_DOUBLE, "d1.18059e+21"},
         {"big", Op::PARAM_POINTER, "replaced11:1.18059e+21"},
         {"big", Op::PARAM_LONG, "error:Ruby number out of range: 1.18059e+21"},
+        // A Bignum that fits a long stays exact; one no double holds exactly is refused.
+        {"wide", Op::PARAM_LONG, "4611686018427387905"},
+        {"wide", Op::PARAM_CSTRING, "'4611686018427387905'"},
+        {"wide", Op::PARAM_POINTER, "replaced5:4611686018427387905"},
+        {"inexact", Op::PARAM_DOUBLE, "error:Ruby number out of range: 1180591620717411303425"},
+        {"inexact", Op::PARAM_POINTER, "error:Ruby number out of range: 1180591620717411303425"},
         // String column
         {"false", Op::PARAM_POINTER, "replaced2:0"},
         {"0", Op::PARAM_BOOL, "b0"},
@@ -220,6 +226,11 @@ TEST_F(RubyConversionTest, RubyResultsFillTheReturnSlot) {
         {"text", Op::PARAM_CSTRING, "'text'"},
         {"text", Op::PARAM_STRING, "\"text\""},
         {"text", Op::PARAM_POINTER, "replaced12:text"},
+        // A NUL would end a C string early: refused there, kept in a std::string.
+        {"nul", Op::PARAM_CSTRING,
+         "error:Ruby string holds a NUL character, which a C string cannot carry"},
+        {"nul", Op::PARAM_POINTER,
+         "error:Ruby string holds a NUL character, which a C string cannot carry"},
         // Kinds without a row
         {"nil", Op::PARAM_LONG, "error:Ruby type not supported: 17"},
         {"symbol", Op::PARAM_STRING, "error:Ruby type not supported: 20"},
@@ -227,6 +238,7 @@ TEST_F(RubyConversionTest, RubyResultsFillTheReturnSlot) {
     for (const auto& row : rows) {
         EXPECT_EQ(row.expected, resultAs(row.kind, row.type)) << row.kind << " as " << row.type;
     }
+    EXPECT_EQ(std::string("\"a\0b\"", 5), resultAs("nul", Op::PARAM_STRING));
     EXPECT_EQ(T_NIL, 17);
     EXPECT_EQ(T_SYMBOL, 20);
 }

@@ -195,6 +195,46 @@ TEST_F(RubyComponentTest, RubyCallerSeesFailuresAsRubyExceptions) {
               failure("result", &nilKind));
 }
 
+// Values a Ruby caller sends through a proxy arrive as they were, or the call is refused.
+TEST_F(RubyComponentTest, RubyCallerValuesCrossUnchangedOrAreRefused) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"wide", "Integer:4611686018427387905"},
+        {"exact", "Float:1.1805916207174113e+21"},
+        {"inexact", "TypeError:Ruby number out of range: 1180591620717411303425"},
+        {"nul", "TypeError:Ruby string holds a NUL character, which a C string cannot carry"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.second, callText(wrapperOf("Caller"), "echo_through_proxy", row.first))
+            << row.first;
+    }
+}
+
+// Recursion through references ends at a fixed depth with a message that says so, quickly,
+// and leaves Ruby usable; calls within that depth are served.
+TEST_F(RubyComponentTest, EndlessRecursionThroughReferencesEndsClearly) {
+    ServiceWrapper* caller = wrapperOf("Caller");
+    Op countdown("countdown");
+    long levels = 60;
+    countdown.addParameter(&levels);
+    long reached = -1;
+    countdown.setReturnValue(&reached);
+    caller->invoke(countdown);
+    EXPECT_EQ(0, reached);
+
+    const auto started = std::chrono::steady_clock::now();
+    Op forever("forever");
+    long ignored = 0;
+    forever.setReturnValue(&ignored);
+    const std::string message = failureOf([&] { caller->invoke(forever); });
+    EXPECT_NE(std::string::npos,
+              message.find("Ruby component Caller called through references more than 64 "
+                           "levels deep"))
+        << message.substr(0, 500);
+    EXPECT_LT(message.size(), 64u * 1024u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_DOUBLE_EQ(3, callAdd(wrapperOf("Kinds"), "add", 1, 2));
+}
+
 TEST_F(RubyComponentTest, CallsFromSeveralThreadsAtOnce) {
     ServiceWrapper* kinds = wrapperOf("Kinds");
     ServiceWrapper* caller = wrapperOf("Caller");

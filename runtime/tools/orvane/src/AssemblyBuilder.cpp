@@ -437,11 +437,17 @@ void collectComposites(model::Composite* composite, std::map<std::string, model:
 
 // "Class::operation: text" and "Class::operation (detail): text" lose the prefix; the text is
 // what a user reads.
+// A log line without its "Class::function: " source; a source that names what it worked on,
+// "Class::function (FILE): ", leaves "FILE: " for locateProblem.
 std::string withoutSource(const std::string& line) {
     const auto scope = line.find("::");
     const auto colon = line.find(": ");
     if (scope != std::string::npos && colon != std::string::npos && scope < colon &&
         line.find(' ') >= scope) {
+        const auto open = line.find(" (", scope);
+        if (open != std::string::npos && open < colon && line[colon - 1] == ')') {
+            return line.substr(open + 2, colon - 1 - (open + 2)) + line.substr(colon);
+        }
         return line.substr(colon + 2);
     }
     return line;
@@ -494,6 +500,21 @@ void locateProblem(const ApplicationIndex& index, Problem& problem) {
         if (at != std::string::npos) {
             file = indexed.path;
             problem.file = indexed.shown;
+            const std::string fileMark = indexed.path + ": ";
+            if (message.compare(0, fileMark.size(), fileMark) == 0) {
+                problem.message = message.substr(fileMark.size());
+                // The data-object library names the property whose value it refused.
+                const std::string propertyMark = "for property ";
+                const auto property = problem.message.find(propertyMark);
+                if (property != std::string::npos) {
+                    const auto start = property + propertyMark.size();
+                    const IndexedElement* element = index.findTopLevel(
+                        indexed.path, "property",
+                        problem.message.substr(start, problem.message.find(' ', start) - start));
+                    problem.line = element != nullptr ? element->line : 0;
+                }
+                return;
+            }
             const std::string lineMark = indexed.path + ": line ";
             if (message.compare(at, lineMark.size(), lineMark) == 0) {
                 problem.line = std::atol(message.c_str() + at + lineMark.size());

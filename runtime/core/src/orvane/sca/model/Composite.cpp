@@ -1,6 +1,7 @@
 // Composite: components, includes, wire resolution and the composite's own type space.
 #include "orvane/sca/model/Composite.h"
 
+#include "orvane/sca/core/SystemConfigurationException.h"
 #include "orvane/sca/model/Binding.h"
 #include "orvane/sca/model/Component.h"
 #include "orvane/sca/model/Interface.h"
@@ -22,7 +23,9 @@
 #include "commonj/sdo/XMLHelper.h"
 #include "commonj/sdo/XSDHelper.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace orvane {
 namespace sca {
@@ -32,6 +35,14 @@ using commonj::sdo::DataFactoryPtr;
 using commonj::sdo::HelperProvider;
 using commonj::sdo::XMLHelperPtr;
 using commonj::sdo::XSDHelperPtr;
+
+namespace {
+
+bool isSingleValued(ReferenceType::Multiplicity multiplicity) {
+    return multiplicity == ReferenceType::ZERO_ONE || multiplicity == ReferenceType::ONE_ONE;
+}
+
+} // namespace
 
 Composite::Composite(const std::string& name, const std::string& root)
     : ComponentType(nullptr, name), root(root) {}
@@ -142,6 +153,9 @@ void Composite::addWire(const std::string& source, const std::string& target) {
 
 void Composite::resolveWires() {
     TraceScope trace("Composite::resolveWires");
+    // The first wire of each single-valued reference with its target: a second wire to another
+    // service would silently replace it.
+    std::map<const Reference*, std::pair<const Wire*, const Service*>> singleWires;
     for (const Wire* wire : wires) {
         Service* target = findComponentService(wire->getTarget());
         if (target == nullptr) {
@@ -170,6 +184,16 @@ void Composite::resolveWires() {
             Logger::logArgs(0, "Composite::resolveWires: Wire target %s has no binding",
                             wire->getTarget().c_str());
             continue;
+        }
+        if (isSingleValued(reference->getType()->getMultiplicity())) {
+            const auto first = singleWires.emplace(reference, std::make_pair(wire, target)).first;
+            if (first->second.second != target) {
+                const std::string message =
+                    "Duplicate wire for reference: " + wire->getSourceComponent() + "/" +
+                    wire->getSourceReference() + " (one target allowed): " +
+                    first->second.first->getTarget() + " and " + wire->getTarget();
+                throw SystemConfigurationException(message.c_str());
+            }
         }
         reference->getBinding()->configure(target->getBinding());
     }

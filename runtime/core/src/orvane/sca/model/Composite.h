@@ -58,7 +58,9 @@ public:
     const std::vector<Wire*>& getWires() const { return wires; }
     // Configures each wire's source reference binding with its target service binding, in
     // the order added. Missing ends and missing bindings are logged at level 0 and skipped;
-    // exceptions of a binding's configure propagate.
+    // exceptions of a binding's configure propagate. A second wire of a 0..1 or 1..1 reference
+    // to another service throws SystemConfigurationException "Duplicate wire for reference:
+    // C/r (one target allowed): T1 and T2" (a second wire to the same service is no error).
     void resolveWires();
 
     // The composite's schema helper, created on first call with a data factory of its own.

@@ -61,7 +61,7 @@ class ClientTest(unittest.TestCase):
         self.assertEqual(self.error_of("PyAdder/AdderService", False, "fail", ("bad",)),
                          "sca_invoke Exception thrown whilst invoking the service: "
                          "ComponentInvocationException: Error whilst calling Python module: "
-                         "ValueError: bad")
+                         "component PyAdder, operation fail: ValueError: bad")
         self.assertTrue(issubclass(sca.error, Exception))
 
     def test_calls_from_several_threads(self):

@@ -47,10 +47,18 @@ CPPServiceProxy::CPPServiceProxy(model::Service* service) : ServiceProxy(nullptr
 }
 
 CPPServiceProxy::~CPPServiceProxy() {
-    if (proxyDestructor != nullptr && !proxies.empty()) {
-        proxyDestructor(proxies.front());
+    if (proxyDestructor != nullptr) {
+        for (void* proxy : proxies) {
+            proxyDestructor(proxy);
+        }
     }
     proxies.clear();
+}
+
+void CPPServiceProxy::addTargetOf(model::Reference* reference) {
+    TraceScope trace("CPPServiceProxy::addTargetOf");
+    createProxy(reference->getComponent(), reference->getType()->getName(),
+                referenceTarget(reference));
 }
 
 void* CPPServiceProxy::getProxy() {
@@ -75,7 +83,10 @@ void CPPServiceProxy::createProxy(model::Component* component, const std::string
     const std::string destructorName =
         implementation->getHeaderStem() + "_" + name + "_Proxy_Destructor";
 
-    library = Library(path);
+    if (proxies.empty()) {
+        // Reloading the library under proxies already made would unload their code.
+        library = Library(path);
+    }
     auto factory = reinterpret_cast<ProxyFactory>(library.getSymbol(factoryName));
     if (factory == nullptr) {
         if (Logger::loggingLevel > 0) {

@@ -35,11 +35,17 @@ public:
     explicit CPPServiceProxy(model::Service* service);
     CPPServiceProxy(const CPPServiceProxy&) = delete;
     CPPServiceProxy& operator=(const CPPServiceProxy&) = delete;
-    // Destroys the generated proxy with the library's destructor export, when it has one.
+    // Destroys the generated proxies with the library's destructor export, when it has one.
     ~CPPServiceProxy() override;
 
-    // The generated proxy object (owned by this object), or null when there is none.
+    // One more generated proxy, for another wire of a many-valued reference, built against
+    // the target its CPPReferenceBinding now holds; throws as the constructor, leaving the
+    // proxies made before as they were.
+    void addTargetOf(model::Reference* reference);
+
+    // The first generated proxy (owned by this object), or null when there is none.
     virtual void* getProxy();
+    // Every generated proxy, one per target in the order of the wires.
     virtual std::list<void*> getProxies();
 
 private:

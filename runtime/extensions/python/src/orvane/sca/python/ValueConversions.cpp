@@ -480,6 +480,13 @@ void writeResult(Operation& operation, PyObject* result, ValueSlot& slot) {
                         reprOf(reinterpret_cast<PyObject*>(Py_TYPE(result))).c_str(),
                         reprOf(result).c_str());
     }
+    // A caller that prepared a value of its type would otherwise get that value back as if it
+    // were the result; None (a function without a return value) leaves it, as for a void call.
+    if (preset && result != Py_None) {
+        throwUnconvertible(result, typeNameOf(type),
+                           std::string("a Python ") + Py_TYPE(result)->tp_name +
+                               " has no conversion to it");
+    }
 }
 
 } // namespace python

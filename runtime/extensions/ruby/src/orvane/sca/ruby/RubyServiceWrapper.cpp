@@ -78,6 +78,32 @@ void setProperties(VALUE instance, model::Component* component) {
     }
 }
 
+// Calls of Ruby components nested on the interpreter thread (a component calling through its
+// references, itself included) beyond this depth fail, long before Ruby's stack runs out: an
+// endless recursion would otherwise take tens of seconds and end in a message of every level.
+constexpr int maximumNesting = 64;
+
+class NestingDepth {
+public:
+    explicit NestingDepth(const model::Component* component) {
+        if (depth >= maximumNesting) {
+            throw RubyServiceRuntimeException(("Ruby component " + component->getName() +
+                                               " called through references more than " +
+                                               std::to_string(maximumNesting) + " levels deep")
+                                                  .c_str());
+        }
+        ++depth;
+    }
+    ~NestingDepth() { --depth; }
+    NestingDepth(const NestingDepth&) = delete;
+    NestingDepth& operator=(const NestingDepth&) = delete;
+
+private:
+    static thread_local int depth;
+};
+
+thread_local int NestingDepth::depth = 0;
+
 } // namespace
 
 RubyServiceWrapper::RubyServiceWrapper(model::Service* service)
@@ -101,6 +127,7 @@ void RubyServiceWrapper::invoke(Operation& operation) {
 }
 
 void RubyServiceWrapper::invokeOnInterpreter(Operation& operation, ResultStorage& results) {
+    NestingDepth nesting(component);
     SCARuntime::CurrentComponentScope current(SCARuntime::getInstance(), component);
     try {
         perform(operation, results);

@@ -60,13 +60,41 @@ DataObjectPtr dataObjectOf(VALUE document, model::Composite* composite) {
     return root;
 }
 
-double bignumToDouble(VALUE value) {
-    double converted = 0;
-    protect([&] {
-        converted = rb_big2dbl(value);
-        return Qnil;
-    });
-    return converted;
+// A Ruby Integer beyond a Fixnum as a C number: a long when it fits one (Ruby makes Bignums of
+// values from 2**62), else a double when that holds it exactly; anything else would arrive
+// as another number, so it is refused.
+struct WideInteger {
+    bool fitsLong = false;
+    long integer = 0;
+    double real = 0;
+};
+
+WideInteger wideIntegerOf(VALUE value) {
+    WideInteger wide;
+    const int sign = rb_integer_pack(value, &wide.integer, 1, sizeof wide.integer, 0,
+                                     INTEGER_PACK_LSWORD_FIRST | INTEGER_PACK_NATIVE_BYTE_ORDER |
+                                         INTEGER_PACK_2COMP);
+    if (sign >= -1 && sign <= 1) {
+        wide.fitsLong = true;
+        return wide;
+    }
+    const bool exact = protect([&] {
+        wide.real = rb_big2dbl(value);
+        return rb_big_eq(value, DBL2NUM(wide.real));
+    }) == Qtrue;
+    if (!exact) {
+        const VALUE digits = protect([&] { return rb_big2str(value, 10); });
+        throw ConversionError{"Ruby number out of range: " + rubyText(digits)};
+    }
+    return wide;
+}
+
+// The text as a C string, which ends at the first NUL: one inside is refused rather than cut.
+const char* cStringOf(const std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+        throw ConversionError{"Ruby string holds a NUL character, which a C string cannot carry"};
+    }
+    return text.c_str();
 }
 
 // A Ruby result reduced to the columns of the result table.
@@ -95,11 +123,18 @@ Scalar scalarOf(VALUE value) {
         scalar.kind = Scalar::Real;
         scalar.real = RFLOAT_VALUE(value);
         return scalar;
-    case T_BIGNUM:
-        scalar.kind = Scalar::Real;
-        scalar.bignum = true;
-        scalar.real = bignumToDouble(value);
+    case T_BIGNUM: {
+        const WideInteger wide = wideIntegerOf(value);
+        if (wide.fitsLong) {
+            scalar.kind = Scalar::Integer;
+            scalar.integer = wide.integer;
+        } else {
+            scalar.kind = Scalar::Real;
+            scalar.bignum = true;
+            scalar.real = wide.real;
+        }
         return scalar;
+    }
     case T_STRING:
         scalar.kind = Scalar::Text;
         scalar.text.assign(RSTRING_PTR(value), static_cast<std::size_t>(RSTRING_LEN(value)));
@@ -209,7 +244,7 @@ void replaceResult(Operation& operation, const Scalar& scalar, ResultStorage& st
         return;
     case Scalar::Text:
         storage.text = scalar.text;
-        storage.textPointer = storage.text.c_str();
+        storage.textPointer = cStringOf(storage.text);
         operation.setReturnValue(&storage.textPointer);
         return;
     }
@@ -280,10 +315,17 @@ void addArgument(Operation& operation, VALUE argument, ArgumentStorage& storage,
         slot.integer = FIX2LONG(argument);
         operation.addParameter(&slot.integer);
         return;
-    case T_BIGNUM:
-        slot.wide = bignumToDouble(argument);
-        operation.addParameter(&slot.wide);
+    case T_BIGNUM: {
+        const WideInteger wide = wideIntegerOf(argument);
+        if (wide.fitsLong) {
+            slot.integer = wide.integer;
+            operation.addParameter(&slot.integer);
+        } else {
+            slot.wide = wide.real;
+            operation.addParameter(&slot.wide);
+        }
         return;
+    }
     case T_FLOAT:
         slot.real = RFLOAT_VALUE(argument);
         operation.addParameter(&slot.real);
@@ -291,7 +333,7 @@ void addArgument(Operation& operation, VALUE argument, ArgumentStorage& storage,
     case T_STRING:
         storage.texts.emplace_back(RSTRING_PTR(argument),
                                    static_cast<std::size_t>(RSTRING_LEN(argument)));
-        slot.text = storage.texts.back().c_str();
+        slot.text = cStringOf(storage.texts.back());
         operation.addParameter(&slot.text);
         return;
     default:
@@ -351,7 +393,7 @@ void setResult(Operation& operation, VALUE result, ResultStorage& storage,
         return;
     case Operation::PARAM_CSTRING:
         storage.text = textOf(scalar);
-        *static_cast<const char**>(slot) = storage.text.c_str();
+        *static_cast<const char**>(slot) = cStringOf(storage.text);
         return;
     case Operation::PARAM_STRING:
         *static_cast<std::string*>(slot) = textOf(scalar);

@@ -51,10 +51,12 @@ private:
 };
 
 // Appends a Ruby argument to the operation: true/false as PARAM_BOOL, an Integer that fits a
-// machine word as PARAM_LONG, a larger one as PARAM_LONGDOUBLE, a Float as PARAM_DOUBLE, a
-// String as PARAM_CSTRING (a copy), a REXML::Document as its root data object, loaded by the
-// composite's XML helper. Throws ConversionError "Ruby type not supported: " + the value's
-// rb_type code, or "Document could not be converted to a DataObject".
+// machine word as PARAM_LONG, a larger one that a double holds exactly as PARAM_LONGDOUBLE, a
+// Float as PARAM_DOUBLE, a String as PARAM_CSTRING (a copy), a REXML::Document as its root data
+// object, loaded by the composite's XML helper. Throws ConversionError "Ruby type not
+// supported: " + the value's rb_type code, "Ruby number out of range: " + the digits of an
+// Integer no C number holds exactly, "Ruby string holds a NUL character, which a C string
+// cannot carry", or "Document could not be converted to a DataObject".
 void addArgument(Operation& operation, VALUE argument, ArgumentStorage& storage,
                  model::Composite* composite);
 
@@ -74,7 +76,9 @@ struct ResultStorage {
 // slot is replaced by one in storage under the code of the Ruby value. A REXML::Document
 // always becomes the return value as its root data object. Throws ConversionError "Ruby type
 // not supported: " + code (nil included), "Document could not be converted to a DataObject",
-// or "Ruby number out of range: " + value for a number an integer slot cannot take.
+// "Ruby number out of range: " + value for a number an integer slot cannot take (or an
+// Integer no C number holds exactly), or the NUL message above for a String with a NUL that
+// would leave as a C string.
 void setResult(Operation& operation, VALUE result, ResultStorage& storage,
                model::Composite* composite);
 

@@ -1,6 +1,6 @@
 # Caller: a Ruby component that calls through its references, to Ruby and to C++.
 class Caller
-  attr_writer :kinds, :adder, :relay
+  attr_writer :kinds, :adder, :relay, :again
 
   def add_in_cpp(a, b)
     @adder.add(a, b)
@@ -25,6 +25,24 @@ class Caller
     'no failure'
   rescue StandardError => e
     "#{e.class}:#{e.message}"
+  end
+
+  # A value sent to Kinds#echo through the proxy and back, as "Class:inspect".
+  def echo_through_proxy(kind)
+    value = { 'wide' => 2**62 + 1, 'exact' => 2**70, 'inexact' => 2**70 + 1, 'nul' => "a\0b" }[kind]
+    back = @kinds.echo(value)
+    "#{back.class}:#{back.inspect}"
+  rescue StandardError => e
+    "#{e.class}:#{e.message}"
+  end
+
+  # Calls itself through its reference again, n levels deep, or without end.
+  def countdown(n)
+    n.zero? ? 0 : @again.countdown(n - 1)
+  end
+
+  def forever
+    @again.forever
   end
 
   def located_sum(a, b)

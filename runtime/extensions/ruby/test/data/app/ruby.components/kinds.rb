@@ -22,6 +22,9 @@ class Kinds
     when 'negative' then -70_000
     when 'float' then 2.75
     when 'big' then 2**70
+    when 'wide' then 2**62 + 1
+    when 'inexact' then 2**70 + 1
+    when 'nul' then "a\0b"
     when 'nil' then nil
     when 'symbol' then :symbol
     when 'text false' then 'false'
