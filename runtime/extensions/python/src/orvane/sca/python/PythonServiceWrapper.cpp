@@ -543,7 +543,11 @@ void PythonServiceWrapper::invoke(Operation& operation) {
         PyObject* argument = toPython(type, operation.getParameterValue(i), ValueUse::Parameter);
         if (argument == nullptr) {
             if (PyErr_Occurred() == nullptr) {
-                throw PythonComponentInvocationException("Operation parameter type not supported");
+                throw PythonComponentInvocationException(
+                    ("Operation parameter type not supported: parameter " +
+                     std::to_string(i + 1) + " (" + typeNameOf(type) + ") of operation " + name +
+                     ", component " + component->getName())
+                        .c_str());
             }
             throwInvocationFailure(withPythonError("Error converting parameter into Python type"));
         }
