@@ -425,6 +425,12 @@ TEST_F(WrapperTest, InvocationFailuresNameTheirCause) {
         {"methods", "", "wave",
          "Python module or class instance has not been created: the module methods has no "
          "attribute named wave"},
+        {"methods", "Greeter", "__setattr__",
+         "Python component Hand does not offer the operation __setattr__: the names of Python's "
+         "own protocols are not operations"},
+        {"kinds", "", "__class__",
+         "Python component Hand does not offer the operation __class__: the names of Python's "
+         "own protocols are not operations"},
         {"kinds", "", "not_callable",
          "Cannot find the operation named not_callable in the Python "
          "module"},
