@@ -306,6 +306,8 @@ TEST_F(LoaderTest, EachConfigurationErrorEndsTheLoad) {
         {"no_component_type", "Implementation type not supported: " + testImplementationKey, ""},
         {"composite_not_found", "Composite not found: Missing", ""},
         {"undefined_reference", "Undefined reference: nope", ""},
+        {"duplicate_property",
+         "Duplicate property value: component Worker, property times takes one value", ""},
         {"duplicate_component",
          "Duplicate component name: Worker in " +
              canonical(testData("errors/duplicate_component")) + "/e.composite",
