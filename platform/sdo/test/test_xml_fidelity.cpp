@@ -73,6 +73,8 @@ TEST(XmlFidelity, RealWorldSchemasDefineAndTheirDocumentsSurvive) {
         // XML Schema itself, typing itself and the WSDL 1.1 schema read as documents.
         {{"XSD_1.0/XMLSchema.xsd"}, realSchema("XSD_1.0/XMLSchema.xsd")},
         {{"XSD_1.0/XMLSchema.xsd"}, realSchema("WSDL/wsdl.xsd")},
+        // Local complex types whose attributes and attribute groups interleave.
+        {{"XSD_1.0/XMLSchema.xsd"}, realSchema("XHTML/xhtml1-strict.xsd")},
         {{"XHTML/xhtml1-strict.xsd"}, dataPath("fidelity/xhtml.xml")},
         // Paragraphs, lists and notes interleaved in a DocBook section keep their order.
         {{"/usr/share/xml/docbook/schema/xsd/5.0/docbook.xsd"},

@@ -414,3 +414,28 @@ TEST(XsdTypes, SchemaOfTheXmlSchemaNamespaceUsesItsOwnTypes) {
     EXPECT_STREQ("openAttrs", annotation.getBaseType()->getName());
     EXPECT_STREQ("String", annotation.getProperty("id").getType().getName());
 }
+
+TEST(XsdTypes, ATypeDerivedFromASequencedTypeIsSequencedWhereverItIsPlanned) {
+    // Model reaches its restriction Local through an element before its repeating choice
+    // makes it sequenced; Local must keep the order of a, b, a all the same.
+    XSDHelperPtr xsd = HelperProvider::getXSDHelper();
+    xsd->define("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:t='urn:seq' "
+                "targetNamespace='urn:seq' elementFormDefault='qualified'>"
+                "<xs:complexType name='Model'><xs:sequence>"
+                "<xs:element name='nested' type='t:Local' minOccurs='0'/>"
+                "<xs:choice minOccurs='0' maxOccurs='unbounded'>"
+                "<xs:element name='a' type='xs:string'/><xs:element name='b' type='xs:string'/>"
+                "</xs:choice></xs:sequence></xs:complexType>"
+                "<xs:complexType name='Local'><xs:complexContent><xs:restriction base='t:Model'>"
+                "<xs:sequence><xs:element name='nested' type='t:Local' minOccurs='0'/>"
+                "<xs:choice minOccurs='0' maxOccurs='unbounded'>"
+                "<xs:element name='a' type='xs:string'/><xs:element name='b' type='xs:string'/>"
+                "</xs:choice></xs:sequence></xs:restriction></xs:complexContent></xs:complexType>"
+                "<xs:element name='m' type='t:Model'/></xs:schema>");
+    ASSERT_EQ(0u, xsd->getErrorCount()) << xsd->getErrorMessage(0);
+    EXPECT_TRUE(xsd->getDataFactory()->getType("urn:seq", "Local").isSequencedType());
+    XMLHelperPtr xml = HelperProvider::getXMLHelper(xsd->getDataFactory());
+    EXPECT_EQ("", sdo_xml_test::roundTripChanges(
+                      xml, "<t:m xmlns:t='urn:seq'><t:nested><t:a>1</t:a><t:b>2</t:b><t:a>3</t:a>"
+                           "</t:nested></t:m>"));
+}

@@ -193,6 +193,23 @@ void SchemaTypeBuilder::checkDerivations() const {
     }
 }
 
+// A type derived from a sequenced type is sequenced. Planning copies the flag when it meets
+// the derivation, which is too early when the base is still being planned (a base whose content
+// reaches the derived type through its own elements, as the schema for schemas has it): the
+// flag is settled here, once every type is planned. The chains end (checkDerivations).
+void SchemaTypeBuilder::inheritSequencing() {
+    for (const auto& type : types_) {
+        for (const PlannedType* at = type.get(); !type->sequenced && !at->baseName.empty();) {
+            auto base = plannedByName_.find(QualifiedName{at->baseUri, at->baseName});
+            if (base == plannedByName_.end()) {
+                break;
+            }
+            at = base->second;
+            type->sequenced = at->sequenced;
+        }
+    }
+}
+
 SchemaTypeBuilder::SchemaTypeBuilder(const SchemaSet& schemas, const DataFactory& factory)
     : schemas_(schemas), factory_(factory) {
     for (const auto& entry : schemas_.complexTypes) {
@@ -225,6 +242,7 @@ void SchemaTypeBuilder::plan() {
         }
     }
     checkDerivations();
+    inheritSequencing();
 }
 
 void SchemaTypeBuilder::apply(DataFactory& factory, std::vector<std::string>& problems) const {

@@ -135,6 +135,7 @@ private:
     [[noreturn]] void invalid(const std::string& what) const;
     std::string where() const;
     void checkDerivations() const;
+    void inheritSequencing();
 
     std::set<const xmlNode*> expanding_;
     // Anonymous complex types being planned: an element reached again through a group

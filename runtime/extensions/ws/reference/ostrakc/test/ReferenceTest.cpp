@@ -378,6 +378,40 @@ TEST_F(ReferenceTest, UnsupportedReturnTypesLeaveNoValueAndSayWhy) {
     EXPECT_EQ(nullptr, empty.getReturnValue());
 }
 
+TEST_F(ReferenceTest, AnUnsupportedResultFailsACallerThatWaitsForOne) {
+    // A C++ proxy gives a slot of its result type and reads it after the call.
+    test::CapturedLog log(0);
+    Operation operation("integerProbe");
+    const std::string value = "12";
+    operation.addParameter(&value);
+    int slot = -1;
+    operation.setReturnValue(&slot);
+    EXPECT_EQ("WSServiceInvocationException: OstrakClient: the result of integerProbe cannot be "
+              "returned: SDO BigIntegerType return values are not yet supported",
+              failureOf("Types", operation));
+    EXPECT_EQ(-1, slot);
+    EXPECT_EQ(std::vector<std::string>{"SDO BigIntegerType return values are not yet supported"},
+              log.messagesAt(0));
+}
+
+TEST_F(ReferenceTest, AResponseTheTypesDoNotAllowIsAFailure) {
+    for (bool withSlot : {false, true}) {
+        Operation operation("mismatchProbe");
+        const std::string value = "not-a-number";
+        operation.addParameter(&value);
+        double slot = -1;
+        if (withSlot) {
+            operation.setReturnValue(&slot);
+        }
+        const std::string failure = failureOf("Types", operation);
+        EXPECT_EQ(0u, failure.find("SystemConfigurationException: OstrakClient: Invoke failed: the "
+                                   "response to mismatchProbe does not match its types: "))
+            << failure;
+        EXPECT_NE(std::string::npos, failure.find("\"not-a-number\"")) << failure;
+        EXPECT_EQ(-1, slot);
+    }
+}
+
 TEST_F(ReferenceTest, FailuresReachTheCallerAsRuntimeExceptions) {
     struct Case {
         const char* reference;

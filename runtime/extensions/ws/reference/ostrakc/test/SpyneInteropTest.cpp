@@ -11,10 +11,14 @@
 #include "orvane/sca/model/Service.h"
 #include "orvane/sca/model/ServiceBinding.h"
 
+#include "commonj/sdo/DataObject.h"
+#include "commonj/sdo/DataObjectList.h"
+
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +154,44 @@ TEST_F(SpyneInteropTest, ThroughTheServedWsdlRequestAndResponseAreTyped) {
     wrapper->invoke(describe);
     ASSERT_EQ(Operation::PARAM_STRING, describe.getReturnType());
     EXPECT_EQ("ACME x 3", *static_cast<std::string*>(describe.getReturnValue()));
+}
+
+TEST_F(SpyneInteropTest, AComplexResultArrivesWithEveryValue) {
+    ServiceWrapper* wrapper = wrapperOf("Described", "Quotes");
+    ASSERT_NE(nullptr, wrapper);
+    Operation trade("lastTrade");
+    std::string symbol = "IBM";
+    trade.addParameter(&symbol);
+    wrapper->invoke(trade);
+    ASSERT_EQ(Operation::PARAM_DATAOBJECT, trade.getReturnType());
+    commonj::sdo::DataObjectPtr object =
+        *static_cast<commonj::sdo::DataObjectPtr*>(trade.getReturnValue());
+    ASSERT_TRUE(object);
+    EXPECT_EQ("IBM", object->getString("symbol"));
+    EXPECT_EQ("123456789012345.67", object->getString("price"));
+    EXPECT_EQ("2026-12-31", object->getString("settled").substr(0, 10));
+    commonj::sdo::DataObjectList& tags = object->getList("tags/string");
+    ASSERT_EQ(2u, tags.size());
+    EXPECT_EQ("a<b", tags.getString(0));
+    EXPECT_EQ("c&d", tags.getString(1));
+}
+
+TEST_F(SpyneInteropTest, AnIntegerResultFailsTheCallerRatherThanReadAsItsInitialValue) {
+    // spyne's Integer is xs:integer, which has no result form: a C++ caller waits for an int.
+    ServiceWrapper* wrapper = wrapperOf("Described", "Quotes");
+    ASSERT_NE(nullptr, wrapper);
+    Operation volume("volume");
+    std::string symbol = "IBM";
+    volume.addParameter(&symbol);
+    int slot = 0;
+    volume.setReturnValue(&slot);
+    try {
+        wrapper->invoke(volume);
+        ADD_FAILURE() << "the call succeeded with " << slot;
+    } catch (const OrvaneRuntimeException& e) {
+        EXPECT_STREQ("WSServiceInvocationException", e.getEClassName());
+        EXPECT_NE(nullptr, std::strstr(e.getMessageText(), "BigIntegerType")) << e.getMessageText();
+    }
 }
 
 } // namespace

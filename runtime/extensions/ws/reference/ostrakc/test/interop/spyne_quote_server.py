@@ -5,9 +5,21 @@ import logging
 import sys
 from wsgiref.simple_server import WSGIRequestHandler, make_server
 
-from spyne import Application, Double, Integer, ServiceBase, Unicode, rpc
+import datetime
+import decimal
+
+from spyne import (Application, Array, ComplexModel, Date, Decimal, Double, Integer, ServiceBase,
+                   Unicode, rpc)
 from spyne.protocol.soap import Soap11
 from spyne.server.wsgi import WsgiApplication
+
+
+class Trade(ComplexModel):
+    __namespace__ = "QuoteService"
+    symbol = Unicode
+    price = Decimal
+    settled = Date
+    tags = Array(Unicode)
 
 
 class QuoteService(ServiceBase):
@@ -18,6 +30,15 @@ class QuoteService(ServiceBase):
     @rpc(Unicode, Integer, _returns=Unicode)
     def describe(ctx, param1, param2):
         return "%s x %d" % (param1, param2)
+
+    @rpc(Unicode, _returns=Trade)
+    def lastTrade(ctx, param1):
+        return Trade(symbol=param1, price=decimal.Decimal("123456789012345.67"),
+                     settled=datetime.date(2026, 12, 31), tags=["a<b", "c&d"])
+
+    @rpc(Unicode, _returns=Integer)
+    def volume(ctx, param1):
+        return 42
 
 
 class QuietHandler(WSGIRequestHandler):

@@ -393,24 +393,25 @@ void setOpenElementReturn(Operation& operation, const DataObjectPtr& element) {
                         "SDO DataObject return value was null");
 }
 
-// The value of the wrapper's first property as the return value.
-void setPropertyReturn(Operation& operation, const DataObjectPtr& wrapper, const Property& property) {
+// The value of the wrapper's first property as the return value. Returns why a value of the
+// property's type cannot be returned, or null.
+const char* setPropertyReturn(Operation& operation, const DataObjectPtr& wrapper, const Property& property) {
     ReturnValues& values = returnValues();
     const bool many = property.isMany();
     // A many-valued property gives its first element; an empty list gives no value.
     if (many && property.getTypeEnum() != Type::OpenDataObjectType &&
         wrapper->getList(property).size() == 0) {
-        return;
+        return nullptr;
     }
     switch (property.getTypeEnum()) {
     case Type::BooleanType:
         values.boolean = many ? wrapper->getList(property).getBoolean(0) : wrapper->getBoolean(property);
         operation.setReturnValue(&values.boolean);
-        return;
+        return nullptr;
     case Type::ByteType:
         values.byte = many ? wrapper->getList(property).getByte(0) : wrapper->getByte(property);
         operation.setReturnValue(&values.byte);
-        return;
+        return nullptr;
     case Type::BytesType: {
         const unsigned int length =
             many ? wrapper->getList(property).getLength(0) : wrapper->getLength(property);
@@ -421,75 +422,69 @@ void setPropertyReturn(Operation& operation, const DataObjectPtr& wrapper, const
         values.bytes[read] = '\0';
         values.bytesAddress = values.bytes.get();
         operation.setReturnValue(static_cast<const void*>(&values.bytesAddress));
-        return;
+        return nullptr;
     }
     case Type::CharacterType:
         values.character = static_cast<unsigned short>(
             many ? wrapper->getList(property).getCharacter(0) : wrapper->getCharacter(property));
         operation.setReturnValue(&values.character);
-        return;
+        return nullptr;
     case Type::DoubleType:
         values.doubleValue = many ? wrapper->getList(property).getDouble(0) : wrapper->getDouble(property);
         operation.setReturnValue(&values.doubleValue);
-        return;
+        return nullptr;
     case Type::FloatType:
         values.floatValue = many ? wrapper->getList(property).getFloat(0) : wrapper->getFloat(property);
         operation.setReturnValue(&values.floatValue);
-        return;
+        return nullptr;
     case Type::IntegerType:
         values.integer = many ? wrapper->getList(property).getInteger(0) : wrapper->getInteger(property);
         operation.setReturnValue(&values.integer);
-        return;
+        return nullptr;
     case Type::ShortType:
         values.shortValue = many ? wrapper->getList(property).getShort(0) : wrapper->getShort(property);
         operation.setReturnValue(&values.shortValue);
-        return;
+        return nullptr;
     case Type::StringType: {
         const char* text =
             many ? wrapper->getList(property).getCString(0) : wrapper->getCString(property);
         setStringReturn(operation, text != nullptr ? text : "");
-        return;
+        return nullptr;
     }
     case Type::DataObjectType:
         setDataObjectReturn(operation,
                             many ? wrapper->getList(property).getDataObject(0)
                                  : wrapper->getDataObject(property),
                             "SDO DataObject return value was null");
-        return;
+        return nullptr;
     case Type::OpenDataObjectType: {
         if (!many) {
             setOpenElementReturn(operation, wrapper->getDataObject(property));
-            return;
+            return nullptr;
         }
         DataObjectList& list = wrapper->getList(property);
         for (unsigned int i = 0; i < list.size(); ++i) {
             setOpenElementReturn(operation, list.getDataObject(i));
         }
-        return;
+        return nullptr;
     }
     case Type::BigDecimalType:
-        Logger::log(0, "SDO BigDecimalType return values are not yet supported");
-        return;
+        return "SDO BigDecimalType return values are not yet supported";
     case Type::BigIntegerType:
-        Logger::log(0, "SDO BigIntegerType return values are not yet supported");
-        return;
+        return "SDO BigIntegerType return values are not yet supported";
     case Type::DateType:
-        Logger::log(0, "SDO DateType return values are not yet supported");
-        return;
+        return "SDO DateType return values are not yet supported";
     case Type::LongType:
-        Logger::log(0, "SDO LongType (int64_t) return values are not yet supported");
-        return;
+        return "SDO LongType (int64_t) return values are not yet supported";
     case Type::UriType:
-        Logger::log(0, "SDO UriType return values are not yet supported");
-        return;
+        return "SDO UriType return values are not yet supported";
     case Type::OtherTypes:
     case Type::ChangeSummaryType:
     case Type::TextType:
     case Type::num_types:
         break;
     }
-    Logger::log(0, "Unknown SDO type has been found in return value. Unknown types are not yet "
-                   "supported");
+    return "Unknown SDO type has been found in return value. Unknown types are not yet supported";
 }
 
 } // namespace
@@ -623,15 +618,23 @@ void OstrakClient::setReturn(dendrix_node_t* response, Operation& operation,
         OSTRAK_FREE(env, text);
     }
     DataObjectPtr bodyObject;
+    std::string problems;
     {
         Converter converter;
         if (converter.helper != nullptr && body != nullptr) {
             bodyObject = converter.helper->toSdo(body, factory, nullptr);
+            problems = converterErrors(converter.helper);
         }
     }
-    if (!bodyObject) {
-        OSTRAK_LOG_ERROR(env, "OstrakService invoke: Could not convert received Dendrix node to SDO");
-        return;
+    // Content the response's types do not allow would be left out of the result, and the
+    // caller would take the defaults of what is missing for the answer.
+    if (!bodyObject || !problems.empty()) {
+        OSTRAK_LOG_ERROR(env, "OstrakService invoke: Could not convert received Dendrix node to SDO: %s",
+                         problems.c_str());
+        throw SystemConfigurationException(
+            ("OstrakClient: Invoke failed: the response to " + operation.getName() +
+             " does not match its types" + (problems.empty() ? "" : ": " + problems))
+                .c_str());
     }
     PropertyList bodyProperties = bodyObject->getInstanceProperties();
     DataObjectPtr wrapper;
@@ -652,7 +655,19 @@ void OstrakClient::setReturn(dendrix_node_t* response, Operation& operation,
     if (wrapperProperties.size() == 0) {
         return;
     }
-    setPropertyReturn(operation, wrapper, wrapperProperties[0]);
+    const char* unsupported = setPropertyReturn(operation, wrapper, wrapperProperties[0]);
+    if (unsupported == nullptr) {
+        return;
+    }
+    Logger::log(0, unsupported);
+    // A caller that gave a slot for the result would otherwise read its initial value as the
+    // answer.
+    if (operation.getReturnValue() != nullptr) {
+        throw WSServiceInvocationException(
+            ("OstrakClient: the result of " + operation.getName() + " cannot be returned: " +
+             unsupported)
+                .c_str());
+    }
 }
 
 } // namespace ws
