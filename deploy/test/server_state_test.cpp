@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -147,7 +148,11 @@ TEST_F(ServerOverEcho, RequestsGoOnWhileTheRepositoryIsReadAgain) {
             }
         });
     }
-    for (int i = 0; i < 20; ++i) {
+    // Reloads go on until the clients have been answered during them: on a busy machine twenty
+    // reloads can be over before a client thread has sent its first request.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int reloads = 0; reloads < 20 || (served < 40 && std::chrono::steady_clock::now() < deadline);
+         ++reloads) {
         EXPECT_EQ(OSTRAK_SUCCESS, ostrak_http_server_reload(env, server));
     }
     reloading = false;

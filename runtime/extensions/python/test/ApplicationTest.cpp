@@ -72,6 +72,22 @@ protected:
     }
 };
 
+// Each component runs the module of its own directory, even where another component's module
+// or one of Python's own has the same name, and Python's own stays as it was.
+TEST_F(ApplicationTest, ModulesOfTheSameNameRunFromTheirComponentsDirectories) {
+    const auto call = [&](const std::string& service, const char* operationName) {
+        Operation operation(operationName);
+        std::string result;
+        operation.setReturnValue(&result);
+        wrapperOf(service)->invoke(operation);
+        return result;
+    };
+    EXPECT_EQ(call("PyAdder/AdderService", "whose"), "scripts");
+    EXPECT_EQ(call("OtherAdder/AdderService", "whose"), "others");
+    EXPECT_EQ(call("Calendar/CalendarService", "whose"), "others");
+    EXPECT_EQ(call("Calendar/CalendarService", "python_calendar_intact"), "true");
+}
+
 TEST_F(ApplicationTest, CppComponentCallsPythonThroughItsReference) {
     {
         test::ModelAllocations allocations;

@@ -420,6 +420,9 @@ TEST_F(WrapperTest, InvocationFailuresNameTheirCause) {
         {"methods", "Greeter", "wave",
          "Python module or class instance has not been created: neither the instance nor the "
          "module methods has an attribute named wave"},
+        {"methods", "", "wave",
+         "Python module or class instance has not been created: the module methods has no "
+         "attribute named wave"},
         {"kinds", "", "not_callable",
          "Cannot find the operation named not_callable in the Python "
          "module"},

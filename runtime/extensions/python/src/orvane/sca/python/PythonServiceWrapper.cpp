@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace orvane {
@@ -137,6 +139,65 @@ PyObject* exactInteger(const std::string& text, const commonj::sdo::Property& pr
     return value;
 }
 
+bool sameFile(const std::string& first, const std::string& second) {
+    std::error_code error;
+    return std::filesystem::equivalent(first, second, error) && !error;
+}
+
+// The file a plain import of the module would run, or empty.
+std::string importedFileOf(const std::string& moduleName) {
+    PyRef util(PyImport_ImportModule("importlib.util"));
+    PyRef spec(util ? PyObject_CallMethod(util.get(), "find_spec", "s", moduleName.c_str())
+                    : nullptr);
+    PyRef origin(spec && spec.get() != Py_None ? PyObject_GetAttrString(spec.get(), "origin")
+                                               : nullptr);
+    std::string file;
+    if (!textOf(origin.get(), file)) {
+        file.clear();
+    }
+    PyErr_Clear();
+    return file;
+}
+
+// The module of the component's own file, directory + "/" + name + ".py", run without entering
+// it in sys.modules, where another module of that name is (or would be) found first.
+PyObject* privateModule(const std::string& moduleName, const std::string& file) {
+    PyRef util(PyImport_ImportModule("importlib.util"));
+    PyRef spec(util ? PyObject_CallMethod(util.get(), "spec_from_file_location", "ss",
+                                          moduleName.c_str(), file.c_str())
+                    : nullptr);
+    PyRef made(spec ? PyObject_CallMethod(util.get(), "module_from_spec", "O", spec.get())
+                    : nullptr);
+    PyRef loader(made ? PyObject_GetAttrString(spec.get(), "loader") : nullptr);
+    PyRef ran(loader ? PyObject_CallMethod(loader.get(), "exec_module", "O", made.get())
+                     : nullptr);
+    return ran ? made.release() : nullptr;
+}
+
+// The component's module, a new reference, or null with the Python error pending. A plain
+// import finds modules by name on sys.path, where the component's directory comes last: a
+// module of the same name in another component's directory, or one of Python's own, would be
+// run in its place. So the component's own file is run privately when the import would not
+// reach it; shared tells whether the module is the one in sys.modules.
+PyObject* importComponentModule(const std::string& moduleName, const std::string& directory,
+                                bool& shared) {
+    shared = true;
+    const std::string file = directory + "/" + moduleName + ".py";
+    std::error_code error;
+    if (moduleName.find('.') != std::string::npos ||
+        !std::filesystem::is_regular_file(file, error)) {
+        return PyImport_ImportModule(moduleName.c_str());
+    }
+    const std::string imported = importedFileOf(moduleName);
+    if (imported.empty() || sameFile(imported, file)) {
+        return PyImport_ImportModule(moduleName.c_str());
+    }
+    Logger::logArgs(2, "Python module %s is run from %s: a plain import would run %s",
+                    moduleName.c_str(), file.c_str(), imported.c_str());
+    shared = false;
+    return privateModule(moduleName, file);
+}
+
 // A component property as a Python value, by its data-object type.
 PyObject* propertyValue(model::Component* component, const commonj::sdo::DataObjectPtr& values,
                         const commonj::sdo::Property& property, std::string& shown) {
@@ -207,17 +268,22 @@ PythonServiceWrapper::PythonServiceWrapper(model::Service* service)
     }
     Interpreter::ensureStarted();
     GilGuard gil;
-    Interpreter::addToPath(component->getComposite()->getRoot() + "/" + implementation->getPath());
+    const std::string directory =
+        component->getComposite()->getRoot() + "/" + implementation->getPath();
+    Interpreter::addToPath(directory);
     Interpreter::addToPath(Interpreter::moduleDirectory());
+    bool shared = true;
     if (!moduleName.empty()) {
-        module = PyImport_ImportModule(moduleName.c_str());
+        module = importComponentModule(moduleName, directory, shared);
     }
     if (module == nullptr) {
         const std::string message = withPythonError("Failed to load module named " + moduleName);
         Logger::logArgs(0, "%s", message.c_str());
         throw PythonComponentContextException(message.c_str());
     }
-    Interpreter::rememberComponentModule(moduleName);
+    if (shared) {
+        Interpreter::rememberComponentModule(moduleName);
+    }
     printPyObject("pythonModule", module);
 
     if (implementation->getScope() == PythonImplementation::STATELESS_SCOPE) {
@@ -438,10 +504,13 @@ PyObject* PythonServiceWrapper::findCallable(PyObject* callInstance, PyObject* c
         PyErr_Clear();
     }
     if (attribute == nullptr) {
-        throwInvocationFailure(
-            "Python module or class instance has not been created: " +
-            std::string(callInstance != nullptr ? "neither the instance nor " : "") +
-            "the module " + implementation->getModule() + " has an attribute named " + name);
+        throwInvocationFailure("Python module or class instance has not been created: " +
+                               std::string(callInstance != nullptr
+                                               ? "neither the instance nor the module "
+                                               : "the module ") +
+                               implementation->getModule() +
+                               (callInstance != nullptr ? " has an" : " has no") +
+                               " attribute named " + name);
     }
     if (PyCallable_Check(attribute) == 0) {
         Py_DECREF(attribute);

@@ -15,3 +15,7 @@ def fail(message):
 
 def nothing():
     pass
+
+
+def whose():
+    return "scripts"
