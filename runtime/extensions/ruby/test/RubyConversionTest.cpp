@@ -213,6 +213,16 @@ TEST_F(RubyConversionTest, RubyResultsFillTheReturnSlot) {
         {"wide", Op::PARAM_POINTER, "replaced5:4611686018427387905"},
         {"inexact", Op::PARAM_DOUBLE, "error:Ruby number out of range: 1180591620717411303425"},
         {"inexact", Op::PARAM_POINTER, "error:Ruby number out of range: 1180591620717411303425"},
+        // An int or long slot refuses what it cannot hold; a short one keeps the low 16 bits.
+        {"ten billion", Op::PARAM_INT, "error:Ruby number out of range: 10000000000"},
+        {"ten billion", Op::PARAM_UINT, "error:Ruby number out of range: 10000000000"},
+        {"ten billion", Op::PARAM_LONG, "10000000000"},
+        {"negative", Op::PARAM_UINT, "error:Ruby number out of range: -70000"},
+        {"negative", Op::PARAM_ULONG, "error:Ruby number out of range: -70000"},
+        {"negative", Op::PARAM_INT, "-70000"},
+        {"99999999999", Op::PARAM_INT, "error:Ruby number out of range: 99999999999"},
+        {"99999999999999999999", Op::PARAM_LONG,
+         "error:Ruby number out of range: 99999999999999999999"},
         // String column
         {"false", Op::PARAM_POINTER, "replaced2:0"},
         {"0", Op::PARAM_BOOL, "b0"},

@@ -58,6 +58,10 @@ class ClientTest(unittest.TestCase):
         self.assertEqual(self.error_of("CppAdder/AdderService", False, "fail", ("bad",)),
                          "sca_invoke Exception thrown whilst invoking the service: "
                          "ServiceRuntimeException: bad")
+        # A message that is not UTF-8 still arrives as sca.error, its bytes escaped.
+        self.assertEqual(self.error_of("CppAdder/AdderService", False, "fail", ("not UTF-8",)),
+                         "sca_invoke Exception thrown whilst invoking the service: "
+                         "ServiceRuntimeException: caf\\xe9")
         self.assertEqual(self.error_of("PyAdder/AdderService", False, "fail", ("bad",)),
                          "sca_invoke Exception thrown whilst invoking the service: "
                          "ComponentInvocationException: Error whilst calling Python module: "

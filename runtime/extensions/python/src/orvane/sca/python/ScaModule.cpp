@@ -28,10 +28,15 @@ namespace {
 PyObject* scaError = nullptr;
 
 // Logs the message at level 1 and raises it as sca.error; returns the null result that the
-// raising function hands back.
+// raising function hands back. A message from another component need not be UTF-8: bytes that
+// are not are shown escaped, so that the caller still gets sca.error.
 PyObject* raise(const std::string& message) {
     Logger::logArgs(1, "%s", message.c_str());
-    PyErr_SetString(scaError, message.c_str());
+    PyRef text(PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()),
+                                    "backslashreplace"));
+    if (text) {
+        PyErr_SetObject(scaError, text.get());
+    }
     return nullptr;
 }
 

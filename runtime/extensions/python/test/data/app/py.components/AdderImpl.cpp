@@ -3,6 +3,8 @@
 
 #include "osoa/sca/sca.h"
 
+#include <string>
+
 double AdderImpl::add(double a, double b) {
     return a + b;
 }
@@ -12,6 +14,8 @@ std::string AdderImpl::shout(const std::string& text) {
 }
 
 long AdderImpl::fail(const char* message) {
+    const bool latin1 = std::string(message) == "not UTF-8";
     throw osoa::sca::ServiceRuntimeException("ServiceRuntimeException",
-                                             osoa::sca::ServiceRuntimeException::Error, message);
+                                             osoa::sca::ServiceRuntimeException::Error,
+                                             latin1 ? "caf\xe9" : message);
 }

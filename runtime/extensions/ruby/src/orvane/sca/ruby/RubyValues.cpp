@@ -12,10 +12,12 @@
 #include "commonj/sdo/XMLDocument.h"
 #include "commonj/sdo/XMLHelper.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace orvane {
 namespace sca {
@@ -163,7 +165,11 @@ long long truncated(double value) {
     return static_cast<long long>(value);
 }
 
-long long integerOf(const Scalar& scalar, bool wide) {
+[[noreturn]] void integerOutOfRange(long long value) {
+    throw ConversionError{"Ruby number out of range: " + std::to_string(value)};
+}
+
+long long integerOf(const Scalar& scalar) {
     switch (scalar.kind) {
     case Scalar::Boolean:
         return scalar.boolean ? 1 : 0;
@@ -171,12 +177,29 @@ long long integerOf(const Scalar& scalar, bool wide) {
         return scalar.integer;
     case Scalar::Real:
         return truncated(scalar.real);
-    case Scalar::Text:
-        // atoi for the narrow slots, atol for the wide ones; both without overflow.
-        return wide ? std::strtol(scalar.text.c_str(), nullptr, 10)
-                    : static_cast<int>(std::strtol(scalar.text.c_str(), nullptr, 10));
+    case Scalar::Text: {
+        // As atol reads it (leading blanks, then as much as forms a number), without overflow.
+        errno = 0;
+        const long long value = std::strtoll(scalar.text.c_str(), nullptr, 10);
+        if (errno == ERANGE) {
+            throw ConversionError{"Ruby number out of range: " + scalar.text};
+        }
+        return value;
+    }
     }
     return 0;
+}
+
+// The whole number for an int or long slot, refused rather than wrapped when the slot's type
+// cannot hold it (a short slot takes the low 16 bits instead, by the table).
+template <class T>
+T integerWithin(const Scalar& scalar) {
+    const long long value = integerOf(scalar);
+    if (value < static_cast<long long>(std::numeric_limits<T>::min()) ||
+        (value > 0 && static_cast<unsigned long long>(value) > std::numeric_limits<T>::max())) {
+        integerOutOfRange(value);
+    }
+    return static_cast<T>(value);
 }
 
 double realOf(const Scalar& scalar) {
@@ -365,22 +388,22 @@ void setResult(Operation& operation, VALUE result, ResultStorage& storage,
         return;
     case Operation::PARAM_SHORT:
         *static_cast<short*>(slot) =
-            static_cast<short>(static_cast<std::uint16_t>(integerOf(scalar, false)));
+            static_cast<short>(static_cast<std::uint16_t>(integerOf(scalar)));
         return;
     case Operation::PARAM_USHORT:
-        *static_cast<unsigned short*>(slot) = static_cast<std::uint16_t>(integerOf(scalar, false));
+        *static_cast<unsigned short*>(slot) = static_cast<std::uint16_t>(integerOf(scalar));
         return;
     case Operation::PARAM_INT:
-        *static_cast<int*>(slot) = static_cast<int>(integerOf(scalar, false));
+        *static_cast<int*>(slot) = integerWithin<int>(scalar);
         return;
     case Operation::PARAM_UINT:
-        *static_cast<unsigned int*>(slot) = static_cast<unsigned int>(integerOf(scalar, false));
+        *static_cast<unsigned int*>(slot) = integerWithin<unsigned int>(scalar);
         return;
     case Operation::PARAM_LONG:
-        *static_cast<long*>(slot) = static_cast<long>(integerOf(scalar, true));
+        *static_cast<long*>(slot) = integerWithin<long>(scalar);
         return;
     case Operation::PARAM_ULONG:
-        *static_cast<unsigned long*>(slot) = static_cast<unsigned long>(integerOf(scalar, true));
+        *static_cast<unsigned long*>(slot) = integerWithin<unsigned long>(scalar);
         return;
     case Operation::PARAM_FLOAT:
         *static_cast<float*>(slot) = static_cast<float>(realOf(scalar));

@@ -23,6 +23,7 @@ class Kinds
     when 'float' then 2.75
     when 'big' then 2**70
     when 'wide' then 2**62 + 1
+    when 'ten billion' then 10_000_000_000
     when 'inexact' then 2**70 + 1
     when 'nul' then "a\0b"
     when 'nil' then nil
