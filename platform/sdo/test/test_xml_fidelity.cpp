@@ -235,6 +235,17 @@ TEST(XmlFidelity, WhatCannotBeKeptIsReported) {
                             "<f:section xmlns:f='urn:test:fidelity'><f:para>hello &who;!</f:para>"
                             "</f:section>",
          "Entity reference &who; in <para>"},
+        // xsi:nil says there is no value: what the element holds all the same is not kept.
+        {"text inside a nil value",
+         "<f:values xmlns:f='urn:test:fidelity' "
+         "xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'>"
+         "<f:v>1</f:v><f:s xsi:nil='true'>kept?</f:s></f:values>",
+         "Nil element <s> has content; skipped"},
+        {"elements inside a nil object",
+         "<f:section xmlns:f='urn:test:fidelity' "
+         "xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'>"
+         "<f:list xsi:nil='true'><f:item>x</f:item></f:list></f:section>",
+         "Nil element <list> has content; skipped"},
     };
     for (const Case& c : cases) {
         XMLDocumentPtr doc = xml->load(c.text);

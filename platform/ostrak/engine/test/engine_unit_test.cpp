@@ -3,6 +3,7 @@
 #include "engine/envelope.h"
 #include "engine/repository.h"
 #include "engine/soap.h"
+#include "engine/wsdl_documents.h"
 #include "test_support.h"
 
 #include <dendrix/dendrix.h>
@@ -81,6 +82,43 @@ TEST(EngineSoap, FaultsReadBackWithTheirCodeAndEscapedReason) {
                       std::string(v11 ? "soapenv:Client" : "soapenv:Sender") + ": " + c.readBack);
         }
     }
+}
+
+// The locations that name other documents of a description by relative path point at the
+// service's address, joined to the directory of the document they are in; others stay.
+TEST(EngineWsdlDocuments, RelativeLocationsPointAtTheServiceAndOthersStay) {
+    Env env;
+    const std::string text =
+        "<d xmlns:xsd='http://www.w3.org/2001/XMLSchema' "
+        "xmlns:wsdl='http://schemas.xmlsoap.org/wsdl/'>"
+        "<xsd:import schemaLocation='a.xsd'/>"
+        "<xsd:include schemaLocation='./sub/../b c.xsd'/>"
+        "<xsd:redefine schemaLocation='../../up.xsd'/>"
+        "<wsdl:import location='more.wsdl'/>"
+        "<x><xsd:import namespace='urn:n' schemaLocation='deep/d.xsd'/></x>"
+        "<xsd:import schemaLocation='http://example.org/x.xsd'/>"
+        "<xsd:import schemaLocation='/etc/abs.xsd'/>"
+        "<xsd:import schemaLocation='q.xsd?v=1'/>"
+        "<xsd:import schemaLocation='urn:x:y'/>"
+        "<other schemaLocation='not-a-reference.xsd'/>"
+        "</d>";
+    Tree root(dendrix_parser_parse_buffer(env, text.data(), text.size()), TreeDeleter{env});
+    ASSERT_TRUE(root);
+    WsdlDocuments documents("/srv/app/wsdl/S.wsdl", "S");
+    ASSERT_TRUE(documents.pointReferencesAtService(env, root.get(), "schemas/x.xsd"));
+    EnvString written(dendrix_node_to_string(env, root.get()), EnvStringDeleter{env});
+    const std::string served = written.get();
+    for (const char* expected :
+         {"schemaLocation=\"S?xsd=schemas/a.xsd\"", "schemaLocation=\"S?xsd=schemas/b%20c.xsd\"",
+          "schemaLocation=\"S?xsd=../up.xsd\"", "location=\"S?xsd=schemas/more.wsdl\"",
+          "schemaLocation=\"S?xsd=schemas/deep/d.xsd\"",
+          "schemaLocation=\"http://example.org/x.xsd\"", "schemaLocation=\"/etc/abs.xsd\"",
+          "schemaLocation=\"q.xsd?v=1\"", "schemaLocation=\"urn:x:y\"",
+          "schemaLocation=\"not-a-reference.xsd\""}) {
+        EXPECT_NE(served.find(expected), std::string::npos) << expected << "\n" << served;
+    }
+    EXPECT_EQ(documents.fileOf(""), "/srv/app/wsdl/S.wsdl");
+    EXPECT_EQ(documents.fileOf("../up.xsd"), "/srv/app/wsdl/../up.xsd");
 }
 
 TEST(EngineRepository, SkipsBrokenDescriptorsAndKeepsTheRest) {

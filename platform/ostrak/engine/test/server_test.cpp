@@ -284,6 +284,47 @@ TEST(EngineServer, ServesTheWsdlWithTheAddressItWasFetchedFrom) {
     }
 }
 
+// A description of several files is served through the service's address: the WSDL's
+// relative locations point there, and only the documents the description reaches are served.
+TEST(EngineServer, ServesTheDocumentsItsWsdlNamesAndNoOthers) {
+    auto get = [](const std::string& method, const std::string& path) {
+        return rawExchange(sharedServer().port(), method + " " + path +
+                                                      " HTTP/1.1\r\nHost: 127.0.0.1:7\r\n"
+                                                      "Connection: close\r\n\r\n");
+    };
+    const std::string base = "/ostrak/services/SplitEcho";
+    RawReply wsdl = get("GET", base + "?wsdl");
+    ASSERT_EQ(wsdl.status, 200) << wsdl.body;
+    EXPECT_NE(wsdl.body.find("schemaLocation=\"SplitEcho?xsd=../schemas/echo.xsd\""),
+              std::string::npos)
+        << wsdl.body;
+
+    RawReply schema = get("GET", base + "?xsd=../schemas/echo.xsd");
+    ASSERT_EQ(schema.status, 200) << schema.body;
+    EXPECT_NE(schema.head.find("Content-Type: text/xml"), std::string::npos) << schema.head;
+    EXPECT_NE(schema.body.find("schemaLocation=\"SplitEcho?xsd=../schemas/parts/text.xsd\""),
+              std::string::npos)
+        << schema.body;
+    EXPECT_NE(schema.body.find("<xsd:element name=\"echoResponse\""), std::string::npos);
+    RawReply part = get("GET", base + "?xsd=..%2Fschemas%2Fparts%2Ftext.xsd");
+    ASSERT_EQ(part.status, 200) << part.body;
+    EXPECT_NE(part.body.find("name=\"TextHolder\""), std::string::npos) << part.body;
+    RawReply head = get("HEAD", base + "?xsd=../schemas/parts/text.xsd");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.body, "");
+
+    for (const char* document :
+         {"../schemas/unlisted.xsd", "../../../../../../../../etc/passwd", "../wsdl/SplitEcho.wsdl",
+          "", "../schemas/parts/text.xsd%00"}) {
+        SCOPED_TRACE(document);
+        RawReply refused = get("GET", base + "?xsd=" + document);
+        EXPECT_EQ(refused.status, 404) << refused.body;
+    }
+    RawReply none = get("GET", "/ostrak/services/TestService?xsd=a.xsd");
+    EXPECT_EQ(none.status, 404);
+    EXPECT_NE(none.body.find("Service TestService has no WSDL description"), std::string::npos);
+}
+
 // mustUnderstand binds only the blocks addressed to this node: SOAP 1.1's actor "next" or
 // none, SOAP 1.2's roles "next", "ultimateReceiver" or none.
 TEST(EngineServer, MustUnderstandHoldsOnlyForBlocksAddressedToThisNode) {

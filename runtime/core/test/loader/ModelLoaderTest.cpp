@@ -306,6 +306,8 @@ TEST_F(LoaderTest, EachConfigurationErrorEndsTheLoad) {
         {"no_component_type", "Implementation type not supported: " + testImplementationKey, ""},
         {"composite_not_found", "Composite not found: Missing", ""},
         {"undefined_reference", "Undefined reference: nope", ""},
+        {"duplicate_property",
+         "Duplicate property value: component Worker, property times takes one value", ""},
         {"duplicate_component",
          "Duplicate component name: Worker in " +
              canonical(testData("errors/duplicate_component")) + "/e.composite",
@@ -446,6 +448,12 @@ TEST_F(LoaderTest, DataLibraryErrorsWhileComponentsAreMadeEndTheLoadAsConfigurat
         {"bad_property_list",
          "Invalid property value: component Worker, property rates, value \"two\": "},
         {"unreadable_implementation", "Invalid implementation for component: Faulty: "},
+        // Content of a complex property that its type has no place for.
+        {"bad_property_element", "Invalid property value: component Shipper, property home, "
+                                 "value \"\": Element <zip> is not declared in type urn:app#"},
+        {"bad_property_text",
+         "Invalid property value: component Shipper, property home, value \"Main Street\": "
+         "Text \"Main Street\" has no place in type urn:app#"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);

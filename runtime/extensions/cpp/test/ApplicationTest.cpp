@@ -271,6 +271,9 @@ TEST_F(ApplicationTest, EachGeneratorFailureIsCleanLinesNamingFileAndLine) {
         {data + "/generator/overload",
          "orvane-cppgen: " + data + "/generator/overload/Over.h:6: error: method Over::f is "
          "overloaded; an interface method name must be unique\n"},
+        {data + "/generator/hidden",
+         "orvane-cppgen: " + data + "/generator/hidden/Hidden.h:8: error: method Hidden::g is "
+         "pure virtual and not public; an interface method must be public\n"},
         {data + "/generator/template",
          "orvane-cppgen: " + data + "/generator/template/Basic.h:3: error: class Basic is a class "
          "template; templates cannot be interfaces or implementations\n"},

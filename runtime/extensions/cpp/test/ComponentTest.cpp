@@ -267,6 +267,7 @@ TEST_F(ComponentTest, ResultIsConvertedIntoTheCallersPresetSlot) {
 TEST_F(ComponentTest, FailuresNameTheOperationAndTheParameter) {
     auto kinds = kindsComponent("Kinds");
     const char* word = "abc";
+    const std::string fraction = "5.5";
     const long outOfRange = 70000;
     struct Case {
         const char* operation;
@@ -287,6 +288,9 @@ TEST_F(ComponentTest, FailuresNameTheOperationAndTheParameter) {
         {"nextShort",
          [&](Operation& op) { op.addParameter(&outOfRange); },
          {"Operation nextShort", "parameter 1 (value)", "PARAM_LONG", "short"}},
+        {"nextShort",
+         [&](Operation& op) { op.addParameter(&fraction); },
+         {"Operation nextShort", "parameter 1 (value)", "PARAM_STRING", "short"}},
     };
     for (const Case& c : cases) {
         Operation operation(c.operation);

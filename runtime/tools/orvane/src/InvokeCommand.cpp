@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -145,6 +146,16 @@ struct Arguments {
     std::vector<double> doubles;
     std::deque<bool> bools;  // not vector<bool>: the record needs each value's address
     std::vector<DataObjectPtr> objects;
+    std::vector<std::string> objectTexts;  // the XML each object was read from
+
+    // The data objects read afresh, so that a call that changes its argument changes
+    // neither what the next call gets nor what another thread's call reads at the same time.
+    void renewObjects(const commonj::sdo::XMLHelperPtr& helper) {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            commonj::sdo::XMLDocumentPtr document = helper->load(objectTexts[i]);
+            objects[i] = document ? document->getRootDataObject() : DataObjectPtr();
+        }
+    }
 
     void addTo(Operation& operation) const {
         std::size_t text = 0, number = 0, real = 0, flag = 0, object = 0;
@@ -231,6 +242,10 @@ Arguments readArguments(const CommandLine& commandLine, const model::Service* se
                           "Unable to read a data object from " + argument.text + reason};
         }
         arguments.objects.push_back(root);
+        std::ifstream file(argument.text, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        arguments.objectTexts.push_back(text.str());
     }
     return arguments;
 }
@@ -269,7 +284,7 @@ std::string latencyText(double seconds) {
 
 // N calls spread over T threads, each timed; prints the rate and the p50/p99 latencies.
 void repeatCalls(const CommandLine& commandLine, ServiceWrapper* wrapper,
-                 const Arguments& arguments) {
+                 const Arguments& arguments, model::Composite* composite) {
     const long calls = commandLine.repeat;
     const long threads = std::min(commandLine.threads, calls);
     std::vector<std::vector<double>> latencies(threads);
@@ -283,11 +298,22 @@ void repeatCalls(const CommandLine& commandLine, ServiceWrapper* wrapper,
         workers.emplace_back([&, t, share] {
             latencies[t].reserve(share);
             try {
+                Arguments own = arguments;
+                commonj::sdo::XMLHelperPtr helper;
+                if (!own.objects.empty()) {
+                    guarded([&] {
+                        helper = commonj::sdo::HelperProvider::getXMLHelper(
+                            composite->getDataFactory());
+                    });
+                }
                 for (long i = 0; i < share && !failed.load(std::memory_order_relaxed); ++i) {
+                    if (helper) {
+                        guarded([&] { own.renewObjects(helper); });
+                    }
                     const auto before = std::chrono::steady_clock::now();
                     guarded([&] {
                         Operation operation(commandLine.operation.c_str());
-                        arguments.addTo(operation);
+                        own.addTo(operation);
                         wrapper->invoke(operation);
                     });
                     latencies[t].push_back(
@@ -343,7 +369,7 @@ int runInvoke(const CommandLine& commandLine) {
         Arguments arguments;
         guarded([&] { arguments = readArguments(commandLine, service); });
         if (commandLine.repeat > 0) {
-            repeatCalls(commandLine, wrapper, arguments);
+            repeatCalls(commandLine, wrapper, arguments, composite);
             return 0;
         }
         std::string result;

@@ -138,6 +138,12 @@ TEST(Invoke, RepeatCallsFromManyThreadsAndReportsTheRate) {
         invokeEcho({"fail", "again", "--repeat", "1000", "--threads", "4"});
     EXPECT_EQ(1, failing.status);
     EXPECT_EQ("ServiceRuntimeException: again\n", failing.err);
+
+    // Every call gets the data object as the file has it, whatever earlier calls did to theirs.
+    const RunResult stamping = invokeEcho({"stamp", "--xml",
+                                           std::string(ORVANE_TOOL_TEST_DATA) + "/note.xml",
+                                           "--repeat", "2000", "--threads", "4"});
+    EXPECT_EQ(0, stamping.status) << stamping.err;
 }
 
 } // namespace

@@ -46,7 +46,7 @@ struct HttpServer::Connection {
 // Per-request state: created when the request line arrives, freed in the completion callback.
 struct HttpServer::Request {
     HttpRequest request;
-    bool encodes_nul = false; // the path as sent encodes a NUL byte
+    bool encodes_nul = false; // the address as sent encodes a NUL byte
     bool started = false;
     bool refused = false;     // a response was queued before the body
     bool over_limit = false;  // the body went past max_body_bytes
@@ -105,9 +105,12 @@ MHD_Result refuse(MHD_Connection* connection, unsigned status, const std::string
     return queue(connection, reply);
 }
 
-MHD_Result noteWsdlArgument(void* cls, MHD_ValueKind, const char* key, const char*) {
+MHD_Result noteWsdlArgument(void* cls, MHD_ValueKind, const char* key, const char* value) {
+    HttpRequest& request = *static_cast<HttpRequest*>(cls);
     if (strcasecmp(key, "wsdl") == 0) {
-        *static_cast<bool*>(cls) = true;
+        request.wsdl_query = true;
+    } else if (strcasecmp(key, "xsd") == 0 && !request.xsd_document) {
+        request.xsd_document = value != nullptr ? value : "";
     }
     return MHD_YES;
 }
@@ -168,10 +171,10 @@ std::string unquote(const char* value, std::size_t size) {
     return std::string(value, size);
 }
 
-// True when the path, before percent-decoding, encodes a NUL byte, which would cut the
-// decoded path short.
+// True when the address (path and query), before percent-decoding, encodes a NUL byte,
+// which would cut the decoded path or argument short.
 bool encodesNul(const char* raw_uri) {
-    for (const char* at = raw_uri; *at != '\0' && *at != '?'; ++at) {
+    for (const char* at = raw_uri; *at != '\0'; ++at) {
         if (at[0] == '%' && at[1] == '0' && at[2] == '0') {
             return true;
         }
@@ -855,8 +858,7 @@ bool HttpServer::onHeaders(MHD_Connection* connection, const char* url, const ch
     HttpRequest& request = state.request;
     request.method = method;
     request.path = url;
-    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &noteWsdlArgument,
-                              &request.wsdl_query);
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &noteWsdlArgument, &request);
     request.host = headers.host != nullptr ? headers.host : "";
     request.content_type = headers.content_type != nullptr ? headers.content_type : "";
     request.has_soap_action = headers.soap_action != nullptr;
@@ -864,7 +866,8 @@ bool HttpServer::onHeaders(MHD_Connection* connection, const char* url, const ch
         request.soap_action = unquote(headers.soap_action, headers.soap_action_size);
     }
     bool get_wsdl = (request.method == "GET" || request.method == "HEAD") &&
-                    (request.wsdl_query || (!get_path_.empty() && request.path == get_path_));
+                    (request.wsdl_query || request.xsd_document ||
+                     (!get_path_.empty() && request.path == get_path_));
     if (request.method != "POST" && !get_wsdl) {
         HttpResponse reply = plainResponse(405, "Method not allowed: use POST, or GET with ?wsdl");
         reply.headers.emplace_back("Allow", "POST, GET");

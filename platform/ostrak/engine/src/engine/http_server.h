@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -48,6 +49,8 @@ struct HttpRequest {
     std::string method;
     std::string path; // without the query string
     bool wsdl_query = false;
+    // The ?xsd= argument: a document of the service's WSDL description, by its path.
+    std::optional<std::string> xsd_document;
     std::string host; // the Host header
     std::string content_type;
     std::string soap_action; // the SOAPAction header, quotes removed

@@ -5,6 +5,7 @@
 #include "envelope.h"
 #include "records.h"
 #include "soap.h"
+#include "wsdl_documents.h"
 
 #include <dendrix/dendrix_element.h>
 #include <dendrix/dendrix_node.h>
@@ -16,9 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace ostrak {
@@ -67,12 +66,15 @@ bool isElementNamed(const ostrak_env_t* env, dendrix_node_t* node, const char* u
            ostrak_strcmp(dendrix_element_get_localname(env, element), name) == 0;
 }
 
-// Points every SOAP 1.1 and SOAP 1.2 port address of the WSDL document's services at
-// address. False when the text is no WSDL document dendrix can read or write.
-bool wsdlWithAddress(const ostrak_env_t* env, const std::string& text, const std::string& address,
-                     std::string& out) {
+// The document of the description at path ("" for the WSDL file itself) as it is served:
+// every SOAP 1.1 and SOAP 1.2 port address of a WSDL file pointed at address, and every
+// relative location of another document at the service's address of that document. False
+// when the text is no document dendrix can read or write (or the WSDL file no WSDL).
+bool servedDocument(const ostrak_env_t* env, const std::string& text,
+                    const WsdlDocuments& documents, const std::string& path,
+                    const std::string& address, std::string& out) {
     Tree root(dendrix_parser_parse_buffer(env, text.data(), text.size()), TreeDeleter{env});
-    if (!root || !isElementNamed(env, root.get(), kWsdlNamespace, "definitions")) {
+    if (!root || (path.empty() && !isElementNamed(env, root.get(), kWsdlNamespace, "definitions"))) {
         return false;
     }
     auto elementChildren = [&](dendrix_node_t* parent, auto visit) {
@@ -81,7 +83,7 @@ bool wsdlWithAddress(const ostrak_env_t* env, const std::string& text, const std
             visit(child);
         }
     };
-    bool complete = true;
+    bool complete = documents.pointReferencesAtService(env, root.get(), path);
     elementChildren(root.get(), [&](dendrix_node_t* service) {
         if (!isElementNamed(env, service, kWsdlNamespace, "service")) {
             return;
@@ -419,12 +421,19 @@ HttpResponse RequestProcessor::serveWsdl(const ostrak_env_t* env,
     if (path.empty()) {
         return plainResponse(404, "Service " + service + " has no WSDL description");
     }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!file) {
-        OSTRAK_LOG_ERROR(env, "cannot read the WSDL file %s of service %s", path.c_str(),
-                         service.c_str());
+    // A document the WSDL file names is asked for by its path from the WSDL file's directory,
+    // and served only when the description reaches it.
+    const WsdlDocuments documents(path, service);
+    const std::string document = request.xsd_document ? *request.xsd_document : "";
+    if (request.xsd_document && !documents.isPart(env, document)) {
+        return plainResponse(404, "The WSDL description of " + service + " has no document " +
+                                      document);
+    }
+    const std::string file = documents.fileOf(document);
+    std::string text, why;
+    if (!readDocumentFile(file, text, why)) {
+        OSTRAK_LOG_ERROR(env, "cannot read the WSDL description file %s of service %s: %s",
+                         file.c_str(), service.c_str(), why.c_str());
         return plainResponse(500, "The WSDL description of " + service + " cannot be read");
     }
     HttpResponse reply;
@@ -432,10 +441,10 @@ HttpResponse RequestProcessor::serveWsdl(const ostrak_env_t* env,
     // The ports are reached where this request reached the server.
     const std::string address =
         "http://" + safeHost(request.host) + OSTRAK_SERVICES_PATH + service;
-    if (!wsdlWithAddress(env, text.str(), address, reply.body)) {
-        OSTRAK_LOG_WARNING(env, "the WSDL file %s of service %s is served as it is: %s",
-                           path.c_str(), service.c_str(), errorText(env).c_str());
-        reply.body = text.str();
+    if (!servedDocument(env, text, documents, document, address, reply.body)) {
+        OSTRAK_LOG_WARNING(env, "the WSDL description file %s of service %s is served as it is: %s",
+                           file.c_str(), service.c_str(), errorText(env).c_str());
+        reply.body = text;
     }
     return reply;
 }

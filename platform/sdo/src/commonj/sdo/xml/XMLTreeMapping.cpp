@@ -888,6 +888,7 @@ struct XMLTreeMapping::State {
             setText(parent, property, elementText(element), element);
             return;
         }
+        reportContentOfNil(element);
         try {
             if (property.isMany()) {
                 parent.getList(property).appendNull();
@@ -897,6 +898,19 @@ struct XMLTreeMapping::State {
         } catch (const SDORuntimeException& e) {
             error(std::string("Nil element <") + nameOf(element) + "> not set: " +
                   e.getMessageText());
+        }
+    }
+
+    // A nil element has no value: text or elements inside one would be dropped unseen.
+    void reportContentOfNil(const xmlNode* element) {
+        for (const xmlNode* child = element->children; child; child = child->next) {
+            const bool text =
+                (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) &&
+                child->content && !isWhitespace(reinterpret_cast<const char*>(child->content));
+            if (text || child->type == XML_ELEMENT_NODE || child->type == XML_ENTITY_REF_NODE) {
+                error(std::string("Nil element <") + nameOf(element) + "> has content; skipped");
+                return;
+            }
         }
     }
 
@@ -1001,8 +1015,11 @@ struct XMLTreeMapping::State {
             }
             NestingLevel level(depth);
             loadElement(*child, element, explicitType);
-        } else if (element->nsDef) {
-            keepDeclarations(parent, element);
+        } else {
+            reportContentOfNil(element);
+            if (element->nsDef) {
+                keepDeclarations(parent, element);
+            }
         }
         try {
             if (property.isMany()) {

@@ -15,6 +15,8 @@
 #include "commonj/sdo/DataObjectList.h"
 #include "commonj/sdo/Property.h"
 #include "commonj/sdo/PropertyList.h"
+#include "commonj/sdo/SDORuntimeException.h"
+#include "commonj/sdo/Sequence.h"
 #include "commonj/sdo/Type.h"
 
 #include <vector>
@@ -84,8 +86,34 @@ void copyProperty(const DataObjectPtr& target, const commonj::sdo::Property& pro
     }
 }
 
+// Content the type has no place for would be dropped without a word: a child element it does
+// not declare, or text beside (or instead of) its elements.
+void refuseUndeclaredContent(const commonj::sdo::Type& type, const DataObjectPtr& source) {
+    commonj::sdo::SequencePtr content = source->getSequence();
+    if (!content) {
+        return;
+    }
+    const std::string typeName = std::string(type.getURI()) + "#" + type.getName();
+    for (unsigned int i = 0; i < content->size(); ++i) {
+        if (content->isText(i)) {
+            const std::string text = content->getText(i);
+            if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
+                throw commonj::sdo::SDOUnsupportedOperationException(
+                    "Text \"" + text + "\" has no place in type " + typeName);
+            }
+        } else if (content->getProperty(i).getXMLInfo().kind ==
+                       commonj::sdo::PropertyXMLInfo::Element &&
+                   type.findProperty(content->getProperty(i).getNameString()) == nullptr) {
+            throw commonj::sdo::SDOPropertyNotFoundException(
+                "Element <" + content->getProperty(i).getNameString() +
+                "> is not declared in type " + typeName);
+        }
+    }
+}
+
 void fillFromContent(const DataObjectPtr& target, const DataObjectPtr& source,
                      commonj::sdo::DataFactory& factory) {
+    refuseUndeclaredContent(target->getType(), source);
     const commonj::sdo::PropertyList properties = target->getType().getProperties();
     for (unsigned int i = 0; i < properties.size(); ++i) {
         const commonj::sdo::Property* from =

@@ -28,6 +28,7 @@
 #include "commonj/sdo/DataObject.h"
 #include "commonj/sdo/DataObjectList.h"
 #include "commonj/sdo/HelperProvider.h"
+#include "commonj/sdo/Property.h"
 #include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/Type.h"
 #include "commonj/sdo/XMLDocument.h"
@@ -35,6 +36,7 @@
 #include "commonj/sdo/XSDHelper.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace orvane {
@@ -422,14 +424,23 @@ void ModelLoader::setPropertyValues(Component* component, DataObjectPtr element,
     for (unsigned int i = 0; i < list.size(); ++i) {
         properties.push_back(list.getDataObject(i));
     }
+    std::set<std::string> singleValuesSet;
     for (const DataObjectPtr& property : properties) {
         if (!hasText(property, "name")) {
             Logger::logArgs(0, "ModelLoader::addComponent: Property without name skipped in: %s",
                             fileName.c_str());
             continue;
         }
+        const std::string name = textAt(property, "name");
+        // A second value of a single-valued property would replace the first without a word.
+        const commonj::sdo::Property* declared =
+            component->getProperties()->findInstanceProperty(name);
+        if (declared != nullptr && !declared->isMany() && !singleValuesSet.insert(name).second) {
+            configurationError("Duplicate property value: component " + component->getName() +
+                               ", property " + name + " takes one value");
+        }
         // The value is the element's content: its text at the empty path, or its children.
-        setPropertyValue(component, textAt(property, "name"), property);
+        setPropertyValue(component, name, property);
     }
 }
 

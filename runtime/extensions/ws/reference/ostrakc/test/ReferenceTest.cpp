@@ -436,6 +436,15 @@ TEST_F(ReferenceTest, FailuresReachTheCallerAsRuntimeExceptions) {
     }
 }
 
+TEST_F(ReferenceTest, ATextXmlCannotCarryIsRefusedBeforeSending) {
+    Operation operation("stringProbe");
+    const std::string value = "a\x01" "b";
+    operation.addParameter(&value);
+    EXPECT_EQ("SystemConfigurationException: OstrakClient: could not build the request "
+              "stringProbe: Characters that XML cannot carry were left out of element v",
+              failureOf("Types", operation));
+}
+
 TEST_F(ReferenceTest, UnsupportedParameterTypeIsRefusedBeforeSending) {
     Operation operation("stringProbe");
     operation.addParameter("c"); // one character

@@ -1,5 +1,6 @@
 // Composite references calling a SOAP 1.1 service written with spyne, started on a loopback
-// port: without WSDL (the default operation naming) and through the WSDL the service serves.
+// port: without WSDL (the default operation naming) and through the WSDL the service serves,
+// beside a SOAP envelope schema.
 #include "ModelAllocations.h"
 
 #include "orvane/sca/core/Operation.h"
@@ -90,6 +91,10 @@ protected:
         std::string wsdl = fetch(address + "?wsdl");
         ASSERT_NE(std::string::npos, wsdl.find("getQuote")) << wsdl;
         std::ofstream(root / "described" / "quotes.wsdl") << wsdl;
+        // A team's WSDL bundle often carries the SOAP envelope schema (Debian's xmltooling
+        // ships one): the application's own Body type must not clash with the binding's.
+        fs::copy_file("/usr/share/xml/xmltooling/soap-envelope.xsd",
+                      root / "described" / "soap-envelope.xsd");
 
         setenv("ORVANE_SCACPP", ORVANE_WS_REF_TEST_INSTALL_ROOT, 1);
         setenv("OSTRAKC_HOME", ORVANE_WS_REF_TEST_DIR, 1);

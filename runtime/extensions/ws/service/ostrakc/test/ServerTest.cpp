@@ -233,6 +233,8 @@ TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {
          calculatorRequest("add", "forty", "2"), "could not answer", "forty"},
         {"WSDL namespace without definition", "LostService", textRequest("concat", "a", "b"),
          "could not answer", "nowhere"},
+        {"a result XML cannot carry", "TextService", textRequest("bell", "rung"),
+         "could not answer", "rung"},
         {"unknown customer", "GrandLedgerService",
          "<g:getAccountReport xmlns:g=\"http://sample/grandledger\"><g:customerID>C-9"
          "</g:customerID></g:getAccountReport>",
@@ -261,6 +263,8 @@ TEST_F(ServerTest, FailedRequestsGetFaultsWithoutInternalDetail) {
     EXPECT_NE(log.find("Failure whilst invoking CompositeService"), std::string::npos);
     EXPECT_NE(log.find("the request does not match its types"), std::string::npos);
     EXPECT_NE(log.find("the request element sub is not the input element add of operation add"),
+              std::string::npos);
+    EXPECT_NE(log.find("Characters that XML cannot carry were left out of element return"),
               std::string::npos);
 }
 

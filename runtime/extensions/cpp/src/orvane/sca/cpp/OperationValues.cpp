@@ -165,7 +165,17 @@ bool toNumber(const Value& value, T& out) {
             return toNumber(signedValue(value.signedValue), out);
         }
         Value number;
-        return parseNumber(value, number) && toNumber(number, out);
+        if (!parseNumber(value, number)) {
+            return false;
+        }
+        // A text names its number exactly: "5.5" is no whole number, where a double that
+        // travels as a double is truncated like any conversion.
+        if constexpr (std::is_integral<T>::value && !std::is_same<T, bool>::value) {
+            if (number.kind == Value::Floating && number.floating != std::trunc(number.floating)) {
+                return false;
+            }
+        }
+        return toNumber(number, out);
     }
     case Value::Signed:
         if constexpr (std::is_same<T, bool>::value) {

@@ -16,6 +16,8 @@ public:
     virtual commonj::sdo::DataObjectPtr shout(commonj::sdo::DataObjectPtr note) = 0;
     // Throws osoa::sca::ServiceRuntimeException with the reason.
     virtual void fail(const std::string& reason) = 0;
+    // Writes "stamped" over the note's author; throws when the note came stamped already.
+    virtual void stamp(commonj::sdo::DataObjectPtr note) = 0;
 };
 
 #endif

@@ -33,3 +33,12 @@ void EchoImpl::fail(const std::string& reason) {
                                              osoa::sca::ServiceRuntimeException::Error,
                                              reason.c_str());
 }
+
+void EchoImpl::stamp(commonj::sdo::DataObjectPtr note) {
+    if (note->getString("author") == "stamped") {
+        throw osoa::sca::ServiceRuntimeException("ServiceRuntimeException",
+                                                 osoa::sca::ServiceRuntimeException::Error,
+                                                 "the note came stamped");
+    }
+    note->setString("author", "stamped");
+}

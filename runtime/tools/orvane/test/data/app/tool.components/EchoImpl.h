@@ -11,6 +11,7 @@ public:
     long count(const std::string& text, char letter) override;
     commonj::sdo::DataObjectPtr shout(commonj::sdo::DataObjectPtr note) override;
     void fail(const std::string& reason) override;
+    void stamp(commonj::sdo::DataObjectPtr note) override;
 };
 
 #endif

@@ -2,7 +2,6 @@
 #include "orvane/sca/ws/SoapBodyTypes.h"
 
 #include "commonj/sdo/DataFactory.h"
-#include "commonj/sdo/SDORuntimeException.h"
 
 namespace orvane {
 namespace sca {
@@ -14,8 +13,11 @@ constexpr const char* soap12EnvelopeNamespace = "http://www.w3.org/2003/05/soap-
 constexpr const char* soap11EnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
 
 void defineFor(const commonj::sdo::DataFactoryPtr& factory, const char* soapNamespace) {
+    if (factory->findType(soapNamespace, "Body") != nullptr) {
+        return;
+    }
     factory->addType(soapNamespace, "RootType", false, false, false, false);
-    factory->addType(soapNamespace, "Body", false, true, false, false);
+    factory->addType(soapNamespace, "Body", true, true, false, false);
     factory->addPropertyToType(soapNamespace, "RootType", "Body", soapNamespace, "Body", false,
                                false, true);
 }
@@ -23,12 +25,8 @@ void defineFor(const commonj::sdo::DataFactoryPtr& factory, const char* soapName
 } // namespace
 
 void defineSoapBodyTypes(const commonj::sdo::DataFactoryPtr& factory) {
-    try {
-        factory->getType(soap12EnvelopeNamespace, "Body");
-    } catch (const commonj::sdo::SDORuntimeException&) {
-        defineFor(factory, soap12EnvelopeNamespace);
-        defineFor(factory, soap11EnvelopeNamespace);
-    }
+    defineFor(factory, soap12EnvelopeNamespace);
+    defineFor(factory, soap11EnvelopeNamespace);
 }
 
 } // namespace ws

@@ -8,9 +8,11 @@ namespace orvane {
 namespace sca {
 namespace ws {
 
-// Unless the factory has the SOAP 1.2 "Body" type already, defines for the SOAP 1.2 and the
-// SOAP 1.1 envelope namespaces "RootType" with the containment property "Body" of an open
-// type "Body". Called while the model is loaded (types are defined on one thread).
+// For each of the SOAP 1.2 and the SOAP 1.1 envelope namespaces whose "Body" type the factory
+// does not have yet, defines "RootType" with the containment property "Body" of an open,
+// sequenced type "Body": the type the SOAP envelope schemas give it (xs:any, repeated), so
+// that such a schema among the application's own, read before or after, defines the same.
+// Called while the model is loaded (types are defined on one thread).
 void defineSoapBodyTypes(const commonj::sdo::DataFactoryPtr& factory);
 
 } // namespace ws

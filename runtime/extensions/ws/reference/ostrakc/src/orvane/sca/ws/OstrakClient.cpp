@@ -588,6 +588,11 @@ dendrix_node_t* OstrakClient::createPayload(const Operation& operation,
             ? converter.helper->toDendrixNode(request, wsdlOperation.getInputTypeUri().c_str(),
                                               wsdlOperation.getInputTypeName().c_str())
             : nullptr;
+    // A value written other than it is (text with characters XML cannot carry) is not sent.
+    if (node != nullptr && converter.helper->getErrorCount() > 0) {
+        dendrix_node_free_tree(env, node);
+        node = nullptr;
+    }
     if (node == nullptr) {
         const std::string why =
             converter.helper != nullptr ? converterErrors(converter.helper) : "out of memory";

@@ -451,6 +451,11 @@ dendrix_node_t* invokeCompositeService(const ostrak_env_t* env, dendrix_node_t* 
     dendrix_node_t* responseNode =
         helper->toDendrixNode(response, wsdlOperation.getOutputTypeUri().c_str(),
                               wsdlOperation.getOutputTypeName().c_str());
+    // A result written other than it is (text with characters XML cannot carry) is not sent.
+    if (responseNode != nullptr && helper->getErrorCount() > 0) {
+        dendrix_node_free_tree(env, responseNode);
+        responseNode = nullptr;
+    }
     if (responseNode == nullptr) {
         for (unsigned int i = 0; i < helper->getErrorCount(); ++i) {
             OSTRAK_LOG_ERROR(env, "OstrakService_invoke: %s", helper->getErrorMessage(i));

@@ -11,6 +11,8 @@ public:
     // Throw a ServiceRuntimeException and a std::runtime_error with the text.
     virtual std::string fail(std::string why) = 0;
     virtual std::string crash(std::string why) = 0;
+    // The text with a BEL character before it, which XML cannot carry.
+    virtual std::string bell(std::string text) = 0;
 };
 
 #endif

@@ -18,3 +18,7 @@ std::string TextImpl::fail(std::string why) {
 std::string TextImpl::crash(std::string why) {
     throw std::runtime_error(why);
 }
+
+std::string TextImpl::bell(std::string text) {
+    return "\a" + text;
+}

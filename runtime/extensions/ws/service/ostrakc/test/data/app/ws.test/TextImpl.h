@@ -9,6 +9,7 @@ public:
     std::string concat(std::string a, std::string b) override;
     std::string fail(std::string why) override;
     std::string crash(std::string why) override;
+    std::string bell(std::string text) override;
 };
 
 #endif
