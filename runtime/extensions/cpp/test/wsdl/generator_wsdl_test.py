@@ -144,6 +144,22 @@ class GeneratedWsdl(unittest.TestCase):
                       "service does not take yet", warnings[0])
         self.assertIn("method Box::tag: its char result cannot be returned", warnings[1])
 
+    def test_a_method_named_like_a_response_element_is_refused(self):
+        self.write("BoxImpl.h", HEADER.replace(
+            "    virtual char tag() = 0;\n",
+            "    virtual char tag() = 0;\n    virtual int putResponse(int code) = 0;\n").replace(
+            "    char tag() override { return 'b'; }\n",
+            "    char tag() override { return 'b'; }\n"
+            "    int putResponse(int code) override { return code; }\n"))
+        self.write("box.composite", composite(service("BoxWs")))
+        run = self.generate()
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertEqual(run.stderr,
+                         "orvane-cppgen: %s/BoxImpl.h:6: error: method Box::putResponse: its "
+                         "request element putResponse is also the response element of put, so "
+                         "BoxWs.wsdl cannot describe both; rename one\n" % self.directory)
+        self.assertFalse(os.path.exists(os.path.join(self.wsdl_dir, "BoxWs.wsdl")))
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])
