@@ -141,16 +141,18 @@ TEST_F(WrapperTest, ParametersArriveAsPythonValues) {
 
     const char letter = 'x';
     const commonj::sdo::DataObjectPtr nothing;
-    const std::function<void(Operation&)> unsupported[] = {
-        [&](Operation& o) { o.addParameter(&letter); },
-        [&](Operation& o) { o.addParameter(&nothing); },
-        [&](Operation& o) { o.addParameter(static_cast<const void*>(&letter)); }};
-    for (const auto& add : unsupported) {
+    // Refused, naming the parameter, its type, the operation and the component.
+    const std::pair<std::function<void(Operation&)>, const char*> unsupported[] = {
+        {[&](Operation& o) { o.addParameter(&letter); }, "char"},
+        {[&](Operation& o) { o.addParameter(&nothing); }, "data object"},
+        {[&](Operation& o) { o.addParameter(static_cast<const void*>(&letter)); }, "pointer"}};
+    for (const auto& row : unsupported) {
         Operation operation("describe");
-        add(operation);
+        row.first(operation);
         std::string className;
         EXPECT_EQ(failureOf([&] { callForText(kinds.wrapper(), operation); }, &className),
-                  "Operation parameter type not supported");
+                  std::string("Operation parameter type not supported: parameter 1 (") +
+                      row.second + ") of operation describe, component Hand");
         EXPECT_EQ(className, "ComponentInvocationException");
     }
 
@@ -423,6 +425,12 @@ TEST_F(WrapperTest, InvocationFailuresNameTheirCause) {
         {"methods", "", "wave",
          "Python module or class instance has not been created: the module methods has no "
          "attribute named wave"},
+        {"methods", "Greeter", "__setattr__",
+         "Python component Hand does not offer the operation __setattr__: the names of Python's "
+         "own protocols are not operations"},
+        {"kinds", "", "__class__",
+         "Python component Hand does not offer the operation __class__: the names of Python's "
+         "own protocols are not operations"},
         {"kinds", "", "not_callable",
          "Cannot find the operation named not_callable in the Python "
          "module"},

@@ -32,7 +32,8 @@ std::string run(const std::string& command, int& status) {
     return output;
 }
 
-// Runs the Ruby script with the test application's environment.
+// Runs the Ruby script with the test application's environment (killed after a minute: a
+// script that hangs fails its test instead of stopping the suite).
 std::string runScript(const std::string& script, int& status) {
     // A file of its own: CTest runs the tests of this program in parallel processes.
     std::string path = ::testing::TempDir() + "orvane_ruby_script_XXXXXX";
@@ -45,7 +46,7 @@ std::string runScript(const std::string& script, int& status) {
     close(descriptor);
     const std::string output = run(std::string("ORVANE_SCACPP='") + ORVANE_RUBY_TEST_INSTALL_ROOT +
                    "' ORVANE_SCACPP_ROOT='" + ORVANE_RUBY_TEST_APP +
-                   "' ORVANE_SCACPP_COMPONENT=Test '" + ORVANE_RUBY_TEST_RUBY + "' '" + path +
+                   "' ORVANE_SCACPP_COMPONENT=Test timeout -s KILL 60 '" + ORVANE_RUBY_TEST_RUBY + "' '" + path +
                    "' 2>&1",
                status);
     unlink(path.c_str());
@@ -130,6 +131,23 @@ TEST_F(RubyScriptTest, ScriptLocatesAndCallsComponents) {
               "in Kinds#fail_with: ArgumentError: late\n"
               "8\n",
               output);
+}
+
+// Several Ruby threads look up at once before anything is loaded: one loads the application
+// (requiring the Ruby components' scripts), the others wait for it, and all are served.
+TEST_F(RubyScriptTest, ThreadsLookingUpFirstAllGetServed) {
+    for (int round = 0; round < 3; ++round) {
+        int status = 0;
+        const std::string output = runScript(
+            std::string("require '") + ORVANE_RUBY_TEST_LIBRARY + "'\n"
+            "threads = (1..8).map do |i|\n"
+            "  Thread.new { SCA.locateService('Caller').relay(i, 1).to_i == i + 1 }\n"
+            "end\n"
+            "puts threads.map(&:value).uniq.inspect\n",
+            status);
+        ASSERT_EQ(0, status) << output;
+        EXPECT_EQ("[true]\n", output);
+    }
 }
 
 TEST_F(RubyScriptTest, SampleScriptCallsTheCalculator) {

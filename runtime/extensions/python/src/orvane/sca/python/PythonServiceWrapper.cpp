@@ -478,6 +478,14 @@ PyObject* PythonServiceWrapper::newInstance(PyObject* callModule) {
 
 PyObject* PythonServiceWrapper::findCallable(PyObject* callInstance, PyObject* callModule,
                                              const std::string& name) {
+    // Names of Python's own protocols (__setattr__, __class__, ...) are no operations: a caller
+    // from outside, naming any operation, would otherwise change or remake the instance.
+    if (name.size() > 4 && name.compare(0, 2, "__") == 0 &&
+        name.compare(name.size() - 2, 2, "__") == 0) {
+        throwInvocationFailure("Python component " + component->getName() +
+                               " does not offer the operation " + name +
+                               ": the names of Python's own protocols are not operations");
+    }
     // A service has few operations: a linear search of short names beats hashing them.
     PyObject* key = nullptr;
     for (const auto& entry : operationNames) {
@@ -543,7 +551,11 @@ void PythonServiceWrapper::invoke(Operation& operation) {
         PyObject* argument = toPython(type, operation.getParameterValue(i), ValueUse::Parameter);
         if (argument == nullptr) {
             if (PyErr_Occurred() == nullptr) {
-                throw PythonComponentInvocationException("Operation parameter type not supported");
+                throw PythonComponentInvocationException(
+                    ("Operation parameter type not supported: parameter " +
+                     std::to_string(i + 1) + " (" + typeNameOf(type) + ") of operation " + name +
+                     ", component " + component->getName())
+                        .c_str());
             }
             throwInvocationFailure(withPythonError("Error converting parameter into Python type"));
         }

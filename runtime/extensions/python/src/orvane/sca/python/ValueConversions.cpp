@@ -67,6 +67,8 @@ bool wholeNumberOf(PyObject* integer, WholeNumber& number) {
     return false;
 }
 
+} // namespace
+
 const char* typeNameOf(Operation::ParameterType type) {
     switch (type) {
     case Operation::PARAM_NONE:
@@ -104,6 +106,8 @@ const char* typeNameOf(Operation::ParameterType type) {
     }
     return "unknown";
 }
+
+namespace {
 
 // Writes a whole number through the preset pointer of an integer return type.
 void storeWholeNumber(Operation::ParameterType type, void* target, const WholeNumber& number,

@@ -41,11 +41,15 @@ struct ValueSlot {
 bool addArgument(Operation& operation, PyObject* argument, unsigned int index, ValueSlot& slot,
                  std::string& error);
 
+// The name of an Operation value type in messages ("long", "C string", "data object", ...).
+const char* typeNameOf(Operation::ParameterType type);
+
 // Writes a Python component's result into the Operation's return value: through the pointer the
 // caller preset for its return type, or, when that type has no Python counterpart, by setting
-// the return value to storage in slot (valid until slot is reused). None, tuples, lists and
-// other kinds leave the return value untouched. Throws PythonComponentInvocationException when
-// the value does not fit the return type. Needs the GIL.
+// the return value to storage in slot (valid until slot is reused). None leaves the return value
+// untouched; so do tuples, lists and other kinds when the caller preset no value of its type.
+// Throws PythonComponentInvocationException when the value does not fit the return type (such a
+// kind included). Needs the GIL.
 void writeResult(Operation& operation, PyObject* result, ValueSlot& slot);
 
 } // namespace python

@@ -12,8 +12,14 @@
 
 #include "commonj/sdo/SDORuntimeException.h"
 
+#include <ruby/thread.h>
+
+#include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace orvane {
 namespace sca {
@@ -21,12 +27,67 @@ namespace ruby {
 
 namespace {
 
+// The first look-up loads the application on its own thread, which holds the interpreter lock
+// that the Ruby components' scripts need. Look-ups of other Ruby threads meanwhile wait
+// without that lock: waiting for the runtime's own with it held would keep the loading thread
+// from ever getting it back.
+struct FirstLoad {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<bool> done{false};
+    bool started = false;
+    std::thread::id loader;
+};
+
+FirstLoad& firstLoad() {
+    static FirstLoad state;
+    return state;
+}
+
+void* waitForFirstLoad(void*) {
+    FirstLoad& state = firstLoad();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    state.finished.wait(lock, [&] { return state.done.load(); });
+    return nullptr;
+}
+
+// Returns when the application is loaded or its load failed (which the look-up then
+// reports), or at once on the loading thread itself (a script that looks up while required).
+void loadApplicationOnce() {
+    FirstLoad& state = firstLoad();
+    if (state.done.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::unique_lock<std::mutex> lock(state.mutex);
+    if (state.done.load() || (state.started && state.loader == std::this_thread::get_id())) {
+        return;
+    }
+    if (state.started) {
+        lock.unlock();
+        rb_thread_call_without_gvl(waitForFirstLoad, nullptr, nullptr, nullptr);
+        return;
+    }
+    state.started = true;
+    state.loader = std::this_thread::get_id();
+    lock.unlock();
+    try {
+        SCARuntime::getInstance()->getDefaultComponent();
+    } catch (...) {
+        // Reported by the look-up, which meets the same failure.
+    }
+    lock.lock();
+    state.done.store(true);
+    lock.unlock();
+    state.finished.notify_all();
+}
+
 // The proxy of the named service; otherwise nil, with the RuntimeError to raise in *error
 // ("Service not found: " + name, or why the application could not be loaded).
 VALUE locateService(VALUE name, VALUE* error) noexcept {
     try {
         const std::string serviceName = rubyText(name);
         std::string failure;
+        loadApplicationOnce();
         try {
             model::Component* component = SCARuntime::getInstance()->getDefaultComponent();
             auto* composite = dynamic_cast<model::Composite*>(component->getType());
