@@ -395,6 +395,11 @@ TEST_F(LoaderTest, ErrorsPointAtTheCause) {
          "Component 'Worker' not found: no composite was loaded from the system root " +
              testData("causes/empty")},
         {"two", "Nope", "", "Component 'Nope' not found: the system root's composites are A, B"},
+        {"unknown_multiplicity", "Worker",
+         "ModelLoader::addReferenceTypes (" + testData("causes/unknown_multiplicity") +
+             "/Worker.componentType): Unknown multiplicity \"0..N\" of reference helpers: it "
+             "counts as unset",
+         ""},
         {"unknown_binding", "Worker", "",
          "No binding for compositeService: Exposed: no installed extension declares the binding "
          "<binding.nowhere> of its file"},

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace orvane {
 namespace tools {
@@ -503,15 +504,23 @@ void locateProblem(const ApplicationIndex& index, Problem& problem) {
             const std::string fileMark = indexed.path + ": ";
             if (message.compare(0, fileMark.size(), fileMark) == 0) {
                 problem.message = message.substr(fileMark.size());
-                // The data-object library names the property whose value it refused.
-                const std::string propertyMark = "for property ";
-                const auto property = problem.message.find(propertyMark);
-                if (property != std::string::npos) {
-                    const auto start = property + propertyMark.size();
+                // The element the message names: a property whose value the data-object
+                // library refused, a reference or service of an unknown multiplicity.
+                static const std::pair<const char*, const char*> marks[] = {
+                    {"for property ", "property"},
+                    {"of reference ", "reference"},
+                    {"of service ", "service"}};
+                for (const auto& mark : marks) {
+                    const auto found = problem.message.find(mark.first);
+                    if (found == std::string::npos) {
+                        continue;
+                    }
+                    const auto start = found + std::string(mark.first).size();
+                    const auto end = problem.message.find_first_of(" :", start);
                     const IndexedElement* element = index.findTopLevel(
-                        indexed.path, "property",
-                        problem.message.substr(start, problem.message.find(' ', start) - start));
+                        indexed.path, mark.second, problem.message.substr(start, end - start));
                     problem.line = element != nullptr ? element->line : 0;
+                    break;
                 }
                 return;
             }

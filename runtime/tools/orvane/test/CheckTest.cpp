@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"unwired-reference", false, 1},
                       CheckCase{"bad-property", false, 1},
                       CheckCase{"bad-default", false, 1},
+                      CheckCase{"bad-multiplicity", false, 1},
                       CheckCase{"malformed-file", false, 1}),
     [](const ::testing::TestParamInfo<CheckCase>& param) {
         return replaceAll(param.param.name, "-", "_");

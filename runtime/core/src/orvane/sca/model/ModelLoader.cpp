@@ -93,11 +93,23 @@ std::string fullName(const File& entry) {
     return entry.getDirectory() + "/" + entry.getFileName();
 }
 
-ReferenceType::Multiplicity multiplicityOf(const DataObjectPtr& element) {
-    if (hasText(element, "multiplicity")) {
-        return ReferenceType::parseMultiplicity(textAt(element, "multiplicity"));
+// The element's multiplicity; a text that is none of the four is logged at level 0 (a typo
+// such as "0..N" would otherwise pass unseen), naming the function, file and element.
+ReferenceType::Multiplicity multiplicityOf(const DataObjectPtr& element, const char* function,
+                                           const char* kind, const std::string& fileName) {
+    if (!hasText(element, "multiplicity")) {
+        return ReferenceType::ONE_ONE;
     }
-    return ReferenceType::ONE_ONE;
+    const std::string text = textAt(element, "multiplicity");
+    const ReferenceType::Multiplicity multiplicity = ReferenceType::parseMultiplicity(text);
+    if (multiplicity == ReferenceType::UNSET_MULTIPLICITY) {
+        Logger::logArgs(0,
+                        "%s (%s): Unknown multiplicity \"%s\" of %s %s: it counts as unset; "
+                        "the multiplicities are 0..1, 1..1, 0..n and 1..n",
+                        function, fileName.c_str(), text.c_str(), kind,
+                        textAt(element, "name").c_str());
+    }
+    return multiplicity;
 }
 
 // The file a component type's services, references and properties are read from, beside the
@@ -492,7 +504,9 @@ void ModelLoader::addReferenceTypes(Composite* composite, ComponentType* compone
                             componentTypeFile(composite, componentType).c_str());
             continue;
         }
-        const ReferenceType::Multiplicity multiplicity = multiplicityOf(reference);
+        const ReferenceType::Multiplicity multiplicity =
+            multiplicityOf(reference, "ModelLoader::addReferenceTypes", "reference",
+                           componentTypeFile(composite, componentType));
         Interface* interface = getInterface(composite, reference);
         componentType->addReferenceType(new ReferenceType(componentType, textAt(reference, "name"),
                                                           interface, nullptr, multiplicity));
@@ -549,7 +563,9 @@ void ModelLoader::addCompositeService(Composite* composite, DataObjectPtr elemen
     Interface* interface =
         element->getDataObject("interface") ? getInterface(composite, element) : nullptr;
     CompositeService* service =
-        new CompositeService(composite, name, interface, nullptr, false, multiplicityOf(element));
+        new CompositeService(composite, name, interface, nullptr, false,
+                             multiplicityOf(element, "ModelLoader::addCompositeService", "service",
+                                            compositeFileNames[composite->getName()]));
     composite->adoptComponent(service);
     composite->addComponent(service);
 

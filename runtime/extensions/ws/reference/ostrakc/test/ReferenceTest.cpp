@@ -32,6 +32,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -443,6 +445,62 @@ TEST_F(ReferenceTest, ATextXmlCannotCarryIsRefusedBeforeSending) {
     EXPECT_EQ("SystemConfigurationException: OstrakClient: could not build the request "
               "stringProbe: Characters that XML cannot carry were left out of element v",
               failureOf("Types", operation));
+}
+
+TEST_F(ReferenceTest, UnsignedParametersKeepTheirValue) {
+    const unsigned int large = 3000000000u;
+    const unsigned long larger = 5000000000ul;
+    const unsigned short wide = 40000;
+    struct Case {
+        const char* reference;
+        const char* operation;
+        std::function<void(Operation&)> add;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Types", "stringProbe", [&](Operation& o) { o.addParameter(&large); }, "3000000000"},
+        {"Types", "stringProbe", [&](Operation& o) { o.addParameter(&larger); }, "5000000000"},
+        {"Open", "add", [&](Operation& o) { o.addParameter(&large); }, "3000000000"},
+        {"Open", "add", [&](Operation& o) { o.addParameter(&wide); }, "40000"},
+    };
+    for (const Case& c : cases) {
+        Operation operation(c.operation);
+        c.add(operation);
+        wrapperOf(c.reference)->invoke(operation);
+        ASSERT_EQ(Operation::PARAM_STRING, operation.getReturnType()) << c.expected;
+        EXPECT_EQ(c.expected, *static_cast<std::string*>(operation.getReturnValue()));
+    }
+}
+
+TEST_F(ReferenceTest, AParameterTheRequestCannotHoldIsRefusedBeforeSending) {
+    // The runtime family, as every failure of a call: never an exception of the data-object
+    // library, which a caller of the documented exceptions would not catch.
+    const unsigned long huge = std::numeric_limits<unsigned long>::max();
+    const unsigned int large = 3000000000u;
+    const std::string text = "abc";
+    struct Case {
+        const char* operation;
+        std::function<void(Operation&)> add;
+        std::string expectedStart;
+    };
+    const Case cases[] = {
+        {"stringProbe", [&](Operation& o) { o.addParameter(&huge); },
+         "WSServiceInvocationException: OstrakClient: parameter 1 of stringProbe cannot be sent: "
+         "Value 18446744073709551615 is beyond the range of a 64-bit integer"},
+        {"intProbe", [&](Operation& o) { o.addParameter(&large); },
+         "WSServiceInvocationException: OstrakClient: parameter 1 of intProbe cannot be sent: "},
+        {"doubleProbe", [&](Operation& o) { o.addParameter(&text); },
+         "WSServiceInvocationException: OstrakClient: parameter 1 of doubleProbe cannot be sent: "
+         "Cannot convert the text \"abc\""},
+        {"stringProbe", [&](Operation& o) { o.addParameter(&text); o.addParameter(&text); },
+         "WSServiceInvocationException: OstrakClient: parameter 2 of stringProbe cannot be sent: "},
+    };
+    for (const Case& c : cases) {
+        Operation operation(c.operation);
+        c.add(operation);
+        const std::string failure = failureOf("Types", operation);
+        EXPECT_EQ(0u, failure.find(c.expectedStart)) << failure;
+    }
 }
 
 TEST_F(ReferenceTest, UnsupportedParameterTypeIsRefusedBeforeSending) {

@@ -36,6 +36,7 @@
 #include <ostrak/ostrak_svc_client.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -221,6 +222,16 @@ WSDLOperation findOperation(const ostrak_env_t* env, model::CompositeReference* 
     throw WSServiceInvocationException("unsupported parameter type");
 }
 
+// An unsigned long as the data-object library's 64-bit integer; one beyond its range is not
+// sent as another number.
+int64_t signedValue(unsigned long value) {
+    if (value > static_cast<unsigned long>(std::numeric_limits<int64_t>::max())) {
+        throw commonj::sdo::SDOInvalidConversionException(
+            "Value " + std::to_string(value) + " is beyond the range of a 64-bit integer");
+    }
+    return static_cast<int64_t>(value);
+}
+
 // Sets declared property index from parameter i of the operation.
 void setDeclared(const DataObjectPtr& request, unsigned int index, const Operation& operation,
                  unsigned int i) {
@@ -239,10 +250,10 @@ void setDeclared(const DataObjectPtr& request, unsigned int index, const Operati
         request->setInteger(index, *static_cast<const int*>(value));
         return;
     case Operation::PARAM_UINT:
-        request->setInteger(index, static_cast<int32_t>(*static_cast<const unsigned int*>(value)));
+        request->setLong(index, *static_cast<const unsigned int*>(value));
         return;
     case Operation::PARAM_ULONG:
-        request->setInteger(index, static_cast<int32_t>(*static_cast<const unsigned long*>(value)));
+        request->setLong(index, signedValue(*static_cast<const unsigned long*>(value)));
         return;
     case Operation::PARAM_LONG:
         request->setLong(index, *static_cast<const long*>(value));
@@ -284,7 +295,7 @@ void appendOpen(DataObjectList& list, const Operation& operation, unsigned int i
         list.append(static_cast<int16_t>(*static_cast<const short*>(value)));
         return;
     case Operation::PARAM_USHORT:
-        list.append(static_cast<int16_t>(*static_cast<const unsigned short*>(value)));
+        list.append(static_cast<int64_t>(*static_cast<const unsigned short*>(value)));
         return;
     case Operation::PARAM_INT:
         list.append(static_cast<int64_t>(*static_cast<const int*>(value)));
@@ -293,7 +304,7 @@ void appendOpen(DataObjectList& list, const Operation& operation, unsigned int i
         list.append(static_cast<int64_t>(*static_cast<const unsigned int*>(value)));
         return;
     case Operation::PARAM_ULONG:
-        list.append(static_cast<int64_t>(*static_cast<const unsigned long*>(value)));
+        list.append(signedValue(*static_cast<const unsigned long*>(value)));
         return;
     case Operation::PARAM_LONG:
         list.append(static_cast<int64_t>(*static_cast<const long*>(value)));
@@ -573,14 +584,23 @@ dendrix_node_t* OstrakClient::createPayload(const Operation& operation,
     DataFactoryPtr factory = compositeReference->getComposite()->getDataFactory();
     DataObjectPtr request = factory->create(requestType(factory, wsdlOperation));
     const Type& type = request->getType();
-    if (type.getProperties().size() > 0) {
-        for (unsigned int i = 0; i < operation.getNParms(); ++i) {
-            setDeclared(request, i, operation, i);
+    unsigned int i = 0;
+    try {
+        if (type.getProperties().size() > 0) {
+            for (; i < operation.getNParms(); ++i) {
+                setDeclared(request, i, operation, i);
+            }
+        } else if (type.isOpenType() && !type.isDataType()) {
+            for (; i < operation.getNParms(); ++i) {
+                appendOpen(request->getList("param" + std::to_string(i + 1)), operation, i);
+            }
         }
-    } else if (type.isOpenType() && !type.isDataType()) {
-        for (unsigned int i = 0; i < operation.getNParms(); ++i) {
-            appendOpen(request->getList("param" + std::to_string(i + 1)), operation, i);
-        }
+    } catch (const SDORuntimeException& e) {
+        // A text that is no value of the declared type, a parameter beyond the declared ones.
+        throw WSServiceInvocationException(("OstrakClient: parameter " + std::to_string(i + 1) +
+                                            " of " + operation.getName() +
+                                            " cannot be sent: " + e.getMessageText())
+                                               .c_str());
     }
     Converter converter;
     dendrix_node_t* node =
