@@ -39,9 +39,10 @@ struct FirstLoad {
     std::thread::id loader;
 };
 
+// Never destroyed: a Ruby thread may still wait on it while the process exits.
 FirstLoad& firstLoad() {
-    static FirstLoad state;
-    return state;
+    static FirstLoad* state = new FirstLoad;
+    return *state;
 }
 
 void* waitForFirstLoad(void*) {
