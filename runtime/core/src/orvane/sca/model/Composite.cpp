@@ -235,6 +235,8 @@ void Composite::addWSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel,
                                   const std::string& fileName) {
     TraceScope trace("Composite::addWSDLDefinition");
     std::unique_ptr<WSDLDefinition> definition(new WSDLDefinition(wsdlModel, fileName));
+    definition->setImportedDefinitions(
+        [this](const std::string& wsdlNamespace) { return findWSDLDefinition(wsdlNamespace); });
     WSDLDefinition*& entry = wsdlDefinitions[definition->getNamespace()];
     delete entry;
     entry = definition.release();
