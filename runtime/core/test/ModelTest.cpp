@@ -294,6 +294,27 @@ TEST_F(ModelTest, SingleValuedReferenceTakesNoSecondTarget) {
     EXPECT_EQ(configured("r1n"), 2u);
     EXPECT_EQ(configured("r11"), 2u);
 
+    // A composite service's reference has no name: the message names the service alone.
+    auto* service = arena.component(std::make_unique<CompositeService>(
+        &composite, "Exposed", &interface, nullptr, false, ReferenceType::ONE_ONE));
+    arena.ownTypeOf(service);
+    delete service->getReference()->getBinding();
+    service->getReference()->setBinding(new TestReferenceBinding(service->getReference()));
+    {
+        Composite exposing("exposing", "");
+        exposing.addComponent(service);
+        exposing.addComponent(b);
+        exposing.addWire("Exposed", "B/s");
+        exposing.addWire("Exposed", "B/t");
+        try {
+            exposing.resolveWires();
+            ADD_FAILURE() << "the composite service took a second target";
+        } catch (const SystemConfigurationException& e) {
+            EXPECT_STREQ(e.getMessageText(),
+                         "Duplicate wire for reference: Exposed (one target allowed): B/s and B/t");
+        }
+    }
+
     for (const char* single : {"r01", "r11"}) {
         Composite wired("wired", "");
         wired.addComponent(a);

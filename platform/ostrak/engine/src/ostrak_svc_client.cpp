@@ -162,6 +162,10 @@ dendrix_node_t* sendReceive(const ostrak_env_t* env, ostrak_svc_client_t* client
     }
     ostrak::Tree root(dendrix_parser_parse_buffer(env, exchange.body.data(), exchange.body.size()),
                       ostrak::TreeDeleter{env});
+    // The parser's own words say what is wrong with a body that is no XML it accepts (a
+    // limit it went past, the line of a syntax error).
+    const std::string unparsed =
+        root ? "" : ostrak::orEmpty(ostrak_error_get_message(ostrak_env_get_error(env)));
     ostrak::EnvelopeParts envelope;
     ostrak::SoapFault problem;
     bool is_envelope = root && ostrak::readEnvelope(env, root.get(), envelope, problem);
@@ -183,7 +187,12 @@ dendrix_node_t* sendReceive(const ostrak_env_t* env, ostrak_svc_client_t* client
         return nullptr;
     }
     if (!is_envelope || envelope.first_body_element == nullptr) {
-        std::string why = root ? problem.reason : bodyExcerpt(exchange.body);
+        std::string why = problem.reason;
+        if (!root) {
+            const std::string excerpt = bodyExcerpt(exchange.body);
+            why = unparsed.empty() ? excerpt
+                                   : unparsed + (excerpt.empty() ? "" : "; it begins: " + excerpt);
+        }
         ostrak_env_set_error(env, OSTRAK_ERROR_RESPONSE_INVALID,
                              "the response from %s is not a SOAP envelope with a Body element%s%s",
                              address, why.empty() ? "" : ": ", why.c_str());

@@ -227,6 +227,11 @@ TEST(EngineClient, ReusesItsConnection) {
 TEST(EngineClient, ReportsEveryFailureThroughTheErrorRecord) {
     Env env;
     CannedServer not_xml("not xml");
+    std::string nested;
+    for (int i = 0; i < 100000; ++i) {
+        nested += "<a>";
+    }
+    CannedServer deep(nested);
     struct Case {
         const char* what;
         std::string address;
@@ -252,7 +257,13 @@ TEST(EngineClient, ReportsEveryFailureThroughTheErrorRecord) {
         {"unknown service", sharedServer().url("/ostrak/services/Nope"), 5000, "x",
          OSTRAK_ERROR_SOAP_FAULT, "HTTP 404"},
         {"unparsable response", "http://127.0.0.1:" + std::to_string(not_xml.port()) + "/", 5000,
-         "x", OSTRAK_ERROR_RESPONSE_INVALID, "not a SOAP envelope"},
+         "x", OSTRAK_ERROR_RESPONSE_INVALID,
+         "not a SOAP envelope with a Body element: XML is not well-formed"},
+        {"response past the parser's limits",
+         "http://127.0.0.1:" + std::to_string(deep.port()) + "/", 5000, "x",
+         OSTRAK_ERROR_RESPONSE_INVALID,
+         "Body element: XML is not well-formed: Excessive depth in document: 256 use "
+         "XML_PARSE_HUGE option (line 1); it begins: <a><a><a>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

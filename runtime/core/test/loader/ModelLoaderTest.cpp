@@ -287,6 +287,11 @@ TEST_F(ApplicationTest, SchemasAndWSDLDefinitionsPerComposite) {
     EXPECT_NE(nullptr,
               extra->getDataFactory()->findType("http://extra.example/wsdl-types", "Embedded"));
     EXPECT_NE(nullptr, extra->findWSDLDefinition("http://extra.example/wsdl"));
+    // A WSDL file reaches what the file it imports defines.
+    model::WSDLDefinition* concrete = extra->findWSDLDefinition("http://ledger.example/concrete");
+    ASSERT_NE(nullptr, concrete);
+    EXPECT_EQ("balance",
+              concrete->findOperation("SplitLedger", "Soap", "balance").getInputTypeName());
 }
 
 using LoaderTest = RuntimeTest;

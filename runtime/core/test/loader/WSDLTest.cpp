@@ -160,6 +160,26 @@ TEST_F(WSDLTest, FindsOperationsThroughServicePortAndBinding) {
     }
 }
 
+// A binding may name the port type of a document its definitions import, whose messages
+// the look-up then finds there too; without the imported documents it is not found.
+TEST_F(WSDLTest, FindsWhatAnImportedDocumentDefines) {
+    WSDLDefinition abstract(loadWSDL("split-abstract.wsdl"));
+    WSDLDefinition concrete(loadWSDL("split-concrete.wsdl"));
+    EXPECT_EQ(lookupError(concrete, "SplitLedger", "Soap", "balance"),
+              "Unable to find PortType a:LedgerPortType in the WSDL definition");
+    WSDLDefinition again(loadWSDL("split-concrete.wsdl"));
+    again.setImportedDefinitions([&](const std::string& wsdlNamespace) {
+        return wsdlNamespace == abstract.getNamespace() ? &abstract : nullptr;
+    });
+    const WSDLOperation& operation = again.findOperation("SplitLedger", "Soap", "balance");
+    EXPECT_EQ("urn:split-balance", operation.getSoapAction());
+    EXPECT_EQ("http://localhost:8080/split", operation.getEndpoint());
+    EXPECT_EQ("http://ledger.example/types", operation.getInputTypeUri());
+    EXPECT_EQ("balanceResponse", operation.getOutputTypeName());
+    EXPECT_EQ(lookupError(again, "SplitLedger", "Soap", "nothing"),
+              "Unable to find Operation nothing in the WSDL definition");
+}
+
 TEST_F(WSDLTest, FindsOperationsThroughThePortType) {
     WSDLDefinition definition(loadWSDL("services.wsdl"));
     const WSDLOperation& operation = definition.findOperation("LedgerPortType", "balance");

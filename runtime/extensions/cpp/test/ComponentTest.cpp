@@ -156,6 +156,8 @@ TEST_F(ComponentTest, EveryParameterCodeReachesTheDeclaredType) {
     const char charValue = 'a';
     const char* cstring = "left";
     const std::string string = "right";
+    const std::string trueText = "true";
+    const std::string yesText = "yes";
     struct Case {
         const char* operation;
         std::function<void(Operation&)> parameters;
@@ -164,6 +166,8 @@ TEST_F(ComponentTest, EveryParameterCodeReachesTheDeclaredType) {
     const std::vector<Case> cases = {
         {"negate", [&](Operation& op) { op.addParameter(&falseValue); }, "2:1"},
         {"negate", [&](Operation& op) { op.addParameter(&zero); }, "2:1"},
+        {"negate", [&](Operation& op) { op.addParameter(&trueText); }, "2:0"},
+        {"negate", [&](Operation& op) { op.addParameter(&yesText); }, ""},
         {"nextInt", [&](Operation& op) { op.addParameter(&longValue); }, "4:42"},
         {"nextInt", [&](Operation& op) { op.addParameter(&doubleValue); }, "4:6"},
         {"nextInt", [&](Operation& op) { op.addParameter(&cstring); }, ""},

@@ -188,10 +188,15 @@ void Composite::resolveWires() {
         if (isSingleValued(reference->getType()->getMultiplicity())) {
             const auto first = singleWires.emplace(reference, std::make_pair(wire, target)).first;
             if (first->second.second != target) {
-                const std::string message =
-                    "Duplicate wire for reference: " + wire->getSourceComponent() + "/" +
-                    wire->getSourceReference() + " (one target allowed): " +
-                    first->second.first->getTarget() + " and " + wire->getTarget();
+                // A composite service's one reference has no name of its own.
+                const std::string wired =
+                    wire->getSourceReference().empty()
+                        ? wire->getSourceComponent()
+                        : wire->getSourceComponent() + "/" + wire->getSourceReference();
+                const std::string message = "Duplicate wire for reference: " + wired +
+                                            " (one target allowed): " +
+                                            first->second.first->getTarget() + " and " +
+                                            wire->getTarget();
                 throw SystemConfigurationException(message.c_str());
             }
         }
@@ -230,6 +235,8 @@ void Composite::addWSDLDefinition(commonj::sdo::DataObjectPtr wsdlModel,
                                   const std::string& fileName) {
     TraceScope trace("Composite::addWSDLDefinition");
     std::unique_ptr<WSDLDefinition> definition(new WSDLDefinition(wsdlModel, fileName));
+    definition->setImportedDefinitions(
+        [this](const std::string& wsdlNamespace) { return findWSDLDefinition(wsdlNamespace); });
     WSDLDefinition*& entry = wsdlDefinitions[definition->getNamespace()];
     delete entry;
     entry = definition.release();

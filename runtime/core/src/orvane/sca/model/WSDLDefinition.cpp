@@ -249,16 +249,44 @@ DataObjectPtr WSDLDefinition::findServiceElement(const std::string& name) const 
     return findNamed(wsdlModel, "service", name);
 }
 
+void WSDLDefinition::setImportedDefinitions(DefinitionOfNamespace definitionOf) {
+    this->definitionOf = std::move(definitionOf);
+}
+
+DataObjectPtr WSDLDefinition::findDescribed(const char* list, const std::string& localName,
+                                            std::set<const WSDLDefinition*>& searched) const {
+    searched.insert(this);
+    if (DataObjectPtr found = findNamed(wsdlModel, list, localName)) {
+        return found;
+    }
+    if (!definitionOf) {
+        return DataObjectPtr();
+    }
+    DataObjectList& imports = wsdlModel->getList("import");
+    for (unsigned int i = 0; i < imports.size(); ++i) {
+        const WSDLDefinition* imported = definitionOf(textAt(imports.getDataObject(i), "namespace"));
+        if (imported != nullptr && searched.count(imported) == 0) {
+            if (DataObjectPtr found = imported->findDescribed(list, localName, searched)) {
+                return found;
+            }
+        }
+    }
+    return DataObjectPtr();
+}
+
 DataObjectPtr WSDLDefinition::findBindingElement(const std::string& qname) const {
-    return findNamed(wsdlModel, "binding", localPart(qname));
+    std::set<const WSDLDefinition*> searched;
+    return findDescribed("binding", localPart(qname), searched);
 }
 
 DataObjectPtr WSDLDefinition::findPortTypeElement(const std::string& qname) const {
-    return findNamed(wsdlModel, "portType", localPart(qname));
+    std::set<const WSDLDefinition*> searched;
+    return findDescribed("portType", localPart(qname), searched);
 }
 
 DataObjectPtr WSDLDefinition::findMessageElement(const std::string& qname) const {
-    return findNamed(wsdlModel, "message", localPart(qname));
+    std::set<const WSDLDefinition*> searched;
+    return findDescribed("message", localPart(qname), searched);
 }
 
 } // namespace model

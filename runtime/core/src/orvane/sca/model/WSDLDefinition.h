@@ -6,8 +6,10 @@
 
 #include "commonj/sdo/RefCountingPointer.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace orvane {
@@ -44,13 +46,23 @@ public:
     // The root data object of the document.
     commonj::sdo::DataObjectPtr getWSDLModel() const;
 
+    // The definition of a namespace, or null: how the document reaches those it imports
+    // (wsdl:import), whose bindings, port types and messages its look-ups also search. Set
+    // before the first look-up; without it only the document itself is searched.
+    using DefinitionOfNamespace = std::function<WSDLDefinition*(const std::string& wsdlNamespace)>;
+    void setImportedDefinitions(DefinitionOfNamespace definitionOf);
+
 private:
     // Each returns the first element whose name matches, or null; the qualified-name forms
-    // compare the text after the last ":".
+    // compare the text after the last ":" and search the imported documents after this one.
     commonj::sdo::DataObjectPtr findServiceElement(const std::string& name) const;
     commonj::sdo::DataObjectPtr findBindingElement(const std::string& qname) const;
     commonj::sdo::DataObjectPtr findPortTypeElement(const std::string& qname) const;
     commonj::sdo::DataObjectPtr findMessageElement(const std::string& qname) const;
+    // The first element of the definitions' list of that local name, here or in a document
+    // imported from here (directly or not); searched marks the documents already searched.
+    commonj::sdo::DataObjectPtr findDescribed(const char* list, const std::string& localName,
+                                              std::set<const WSDLDefinition*>& searched) const;
 
     // The port type's operation with its name and the element types of its input and output
     // messages; every other detail is the default. Throws like the public look-ups.
@@ -63,6 +75,7 @@ private:
 
     commonj::sdo::DataObjectPtr wsdlModel;
     std::string fileName;
+    DefinitionOfNamespace definitionOf;
     std::map<std::string, WSDLOperation> operationMap;
     std::mutex operationMapMutex;
 };

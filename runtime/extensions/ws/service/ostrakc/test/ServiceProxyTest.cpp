@@ -202,6 +202,22 @@ TEST_F(ServiceProxyTest, RefusedRequestsNeverReachTheTarget) {
                   "supported"}));
 }
 
+// A number the request does not carry is no 0: the call is refused, not made with one.
+TEST_F(ServiceProxyTest, AMissingNumberParameterIsRefused) {
+    CapturedLog log(0);
+    DataObjectPtr request = factory->create(ns, "add");
+    request->setInteger("x", 3);
+    EXPECT_FALSE(proxy->invoke(operation("add", "urn:t#addResponse"), request));
+    EXPECT_TRUE(wrapper.calls.empty());
+    EXPECT_EQ(log.messagesAt(0), std::vector<std::string>{
+                                     "WSServiceProxy: the request to add has no value for the "
+                                     "parameter y"});
+    request->setInteger("y", 0);
+    answerWith(3);
+    EXPECT_TRUE(proxy->invoke(operation("add", "urn:t#addResponse"), request));
+    EXPECT_EQ(wrapper.texts, (std::vector<std::string>{"3", "0"}));
+}
+
 TEST_F(ServiceProxyTest, FailuresOfTheCallAndOfTheResultGiveNoResponse) {
     static const char letter = 'x';
     const std::vector<std::pair<std::function<void(Operation&)>, std::string>> cases = {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
@@ -308,6 +309,18 @@ bool convert(const Value& value, char& out) {
         }
         out = value.text[0];
         return true;
+    }
+    return toNumber(value, out);
+}
+
+// A text also reads as the XML Schema words, as the orvane command and SOAP peers write them.
+bool convert(const Value& value, bool& out) {
+    if (value.kind == Value::Text && !value.fromChar && value.text != nullptr) {
+        const std::string_view text(value.text, value.length);
+        if (text == "true" || text == "false") {
+            out = text == "true";
+            return true;
+        }
     }
     return toNumber(value, out);
 }

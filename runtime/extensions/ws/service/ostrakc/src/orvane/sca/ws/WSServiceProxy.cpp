@@ -24,7 +24,9 @@
 #include "commonj/sdo/Sequence.h"
 #include "commonj/sdo/Type.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -100,10 +102,26 @@ void addOpenDataObjects(Operation& operation, ParameterValues& values, DataObjec
     }
 }
 
+// A parameter of these types has no value to stand for a missing element: calling the
+// component with 0 or false would make up data the client never sent.
+bool needsAValue(Type::Types type) {
+    static const Type::Types kNeedingAValue[] = {
+        Type::BooleanType, Type::ByteType,    Type::CharacterType, Type::DoubleType,
+        Type::FloatType,   Type::IntegerType, Type::ShortType,
+    };
+    return std::find(std::begin(kNeedingAValue), std::end(kNeedingAValue), type) !=
+           std::end(kNeedingAValue);
+}
+
 // Adds the parameters of one request property; false (with the level-0 message) when its
-// type cannot travel.
+// type cannot travel or the request has no value for it.
 bool addParameters(Operation& operation, ParameterValues& values, DataObjectPtr request,
                    const Property& property) {
+    if (needsAValue(property.getTypeEnum()) && !request->isSet(property)) {
+        Logger::logArgs(0, "WSServiceProxy: the request to %s has no value for the parameter %s",
+                        operation.getName().c_str(), property.getName());
+        return false;
+    }
     const char* unsupported = nullptr;
     switch (property.getTypeEnum()) {
     case Type::BooleanType:
