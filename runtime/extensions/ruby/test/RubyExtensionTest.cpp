@@ -174,7 +174,7 @@ TEST_F(RubyComponentTest, ComponentFailuresAreClearAndLeaveTheRuntimeUsable) {
 
 TEST_F(RubyComponentTest, RubyCallerSeesFailuresAsRubyExceptions) {
     ServiceWrapper* caller = wrapperOf("Caller");
-    auto failure = [&](const char* operation, auto... arguments) {
+    auto failure = [&](const std::string& operation, auto... arguments) {
         Op call("failure_of");
         std::string name = operation;
         call.addParameter(&name);
@@ -193,6 +193,10 @@ TEST_F(RubyComponentTest, RubyCallerSeesFailuresAsRubyExceptions) {
     EXPECT_EQ("RuntimeError:Exception while invoking a service: RubyServiceRuntimeException: "
               "Ruby type not supported: 17",
               failure("result", &nilKind));
+    // An operation name with a NUL would reach another operation ("add").
+    std::string one = "1";
+    EXPECT_EQ("ArgumentError:Operation name holds a NUL character",
+              failure(std::string("add\0junk", 8), &one, &one));
 }
 
 // Values a Ruby caller sends through a proxy arrive as they were, or the call is refused.

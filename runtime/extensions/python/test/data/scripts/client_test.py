@@ -58,6 +58,8 @@ class ClientTest(unittest.TestCase):
         self.assertEqual(self.error_of("CppAdder/AdderService", False, "fail", ("bad",)),
                          "sca_invoke Exception thrown whilst invoking the service: "
                          "ServiceRuntimeException: bad")
+        self.assertEqual(self.error_of("PyAdder/AdderService", False, "add\0junk", (1, 2)),
+                         "sca_invoke Operation name holds a NUL character: 'add\\x00junk'")
         # A message that is not UTF-8 still arrives as sca.error, its bytes escaped.
         self.assertEqual(self.error_of("CppAdder/AdderService", False, "fail", ("not UTF-8",)),
                          "sca_invoke Exception thrown whilst invoking the service: "

@@ -145,6 +145,11 @@ PyObject* invokeOperation(PyObject* args) {
     if (!textOf(operationObject, operationName) || operationName.empty()) {
         return raise("sca_invoke Operation name has not been set");
     }
+    // The operation is found by its name as a C string, which would end at a NUL.
+    if (operationName.find('\0') != std::string::npos) {
+        return raise("sca_invoke Operation name holds a NUL character: " +
+                     reprOf(operationObject));
+    }
     if (Logger::loggingLevel >= 3) {
         Logger::logArgs(3, "sca_invoke Operation name is %s", operationName.c_str());
     }

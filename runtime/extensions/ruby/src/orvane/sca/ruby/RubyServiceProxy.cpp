@@ -156,6 +156,10 @@ RubyValue RubyServiceProxy::methodMissing(int argc, const RubyValue* argv,
         const VALUE name = static_cast<VALUE>(argv[0]);
         const std::string operationName =
             RB_SYMBOL_P(name) ? rubyText(protect([&] { return rb_sym2str(name); })) : rubyText(name);
+        // The operation is found by its name as a C string, which would end at a NUL.
+        if (operationName.find('\0') != std::string::npos) {
+            throw CallFailure{rb_eArgError, "Operation name holds a NUL character"};
+        }
         model::Composite* composite = component->getComposite();
         Operation operation(operationName.c_str());
         ArgumentStorage arguments(argc - 1);
