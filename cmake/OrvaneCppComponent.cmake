@@ -10,8 +10,10 @@
 #     SOURCES <file>...            the implementation sources
 #     [DESTINATION <dir>]          the composite's directory at run time (default:
 #                                  ${CMAKE_CURRENT_BINARY_DIR}/<name of COMPOSITE_DIR>); the
-#                                  application files are copied there and the library is built
-#                                  at DESTINATION/LIBRARY.so
+#                                  application files (composites, component types, schemas,
+#                                  WSDL, Orvane.config, the Python and Ruby components of a
+#                                  mixed application) are copied there and the library is
+#                                  built at DESTINATION/LIBRARY.so
 #     [INSTALL_DESTINATION <dir>]  the same place below the install prefix
 #     [WSDL]                       also write NAME.wsdl at DESTINATION (and install it) for
 #                                  every composite service NAME offering one of the components
@@ -39,7 +41,8 @@ function(orvane_add_cpp_component target)
   # one of them changes).
   file(GLOB_RECURSE application_files RELATIVE ${composite_dir}
     ${composite_dir}/*.composite ${composite_dir}/*.componentType ${composite_dir}/*.xsd
-    ${composite_dir}/*.wsdl ${composite_dir}/Orvane.config)
+    ${composite_dir}/*.wsdl ${composite_dir}/Orvane.config ${composite_dir}/*.py
+    ${composite_dir}/*.rb)
   foreach(file ${application_files})
     if(NOT destination STREQUAL composite_dir)
       configure_file(${composite_dir}/${file} ${destination}/${file} COPYONLY)
