@@ -187,8 +187,10 @@ TEST_F(RubyConversionTest, RubyResultsFillTheReturnSlot) {
         {"true", Op::PARAM_POINTER, "replaced2:1"},
         // Integer column
         {"int", Op::PARAM_BOOL, "b1"},
-        {"negative", Op::PARAM_SHORT, "-4464"},
-        {"negative", Op::PARAM_USHORT, "61072"},
+        {"int", Op::PARAM_SHORT, "5"},
+        {"int", Op::PARAM_USHORT, "5"},
+        {"negative", Op::PARAM_SHORT, "error:Ruby number out of range: -70000"},
+        {"negative", Op::PARAM_USHORT, "error:Ruby number out of range: -70000"},
         {"int", Op::PARAM_INT, "5"},
         {"int", Op::PARAM_LONG, "5"},
         {"int", Op::PARAM_ULONG, "5"},
@@ -213,7 +215,7 @@ TEST_F(RubyConversionTest, RubyResultsFillTheReturnSlot) {
         {"wide", Op::PARAM_POINTER, "replaced5:4611686018427387905"},
         {"inexact", Op::PARAM_DOUBLE, "error:Ruby number out of range: 1180591620717411303425"},
         {"inexact", Op::PARAM_POINTER, "error:Ruby number out of range: 1180591620717411303425"},
-        // An int or long slot refuses what it cannot hold; a short one keeps the low 16 bits.
+        // An integer slot refuses what it cannot hold.
         {"ten billion", Op::PARAM_INT, "error:Ruby number out of range: 10000000000"},
         {"ten billion", Op::PARAM_UINT, "error:Ruby number out of range: 10000000000"},
         {"ten billion", Op::PARAM_LONG, "10000000000"},
@@ -229,7 +231,7 @@ TEST_F(RubyConversionTest, RubyResultsFillTheReturnSlot) {
         {"", Op::PARAM_BOOL, "b0"},
         {"text false", Op::PARAM_BOOL, "b0"},
         {"no", Op::PARAM_BOOL, "b1"},
-        {"70000", Op::PARAM_SHORT, "4464"},
+        {"70000", Op::PARAM_SHORT, "error:Ruby number out of range: 70000"},
         {"42abc", Op::PARAM_LONG, "42"},
         {"2.5", Op::PARAM_FLOAT, "f2.5"},
         {"2.5", Op::PARAM_DOUBLE, "d2.5"},

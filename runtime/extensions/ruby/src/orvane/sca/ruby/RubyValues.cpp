@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -190,8 +189,8 @@ long long integerOf(const Scalar& scalar) {
     return 0;
 }
 
-// The whole number for an int or long slot, refused rather than wrapped when the slot's type
-// cannot hold it (a short slot takes the low 16 bits instead, by the table).
+// The whole number for an integer slot, refused rather than wrapped when the slot's type
+// cannot hold it.
 template <class T>
 T integerWithin(const Scalar& scalar) {
     const long long value = integerOf(scalar);
@@ -387,11 +386,10 @@ void setResult(Operation& operation, VALUE result, ResultStorage& storage,
         *static_cast<bool*>(slot) = booleanOf(scalar);
         return;
     case Operation::PARAM_SHORT:
-        *static_cast<short*>(slot) =
-            static_cast<short>(static_cast<std::uint16_t>(integerOf(scalar)));
+        *static_cast<short*>(slot) = integerWithin<short>(scalar);
         return;
     case Operation::PARAM_USHORT:
-        *static_cast<unsigned short*>(slot) = static_cast<std::uint16_t>(integerOf(scalar));
+        *static_cast<unsigned short*>(slot) = integerWithin<unsigned short>(scalar);
         return;
     case Operation::PARAM_INT:
         *static_cast<int*>(slot) = integerWithin<int>(scalar);

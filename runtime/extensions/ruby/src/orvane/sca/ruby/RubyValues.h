@@ -76,8 +76,8 @@ struct ResultStorage {
 // slot is replaced by one in storage under the code of the Ruby value. A REXML::Document
 // always becomes the return value as its root data object. Throws ConversionError "Ruby type
 // not supported: " + code (nil included), "Document could not be converted to a DataObject",
-// "Ruby number out of range: " + value for a number an int or long slot cannot take (a short
-// slot takes its low 16 bits) or an Integer no C number holds exactly, or the NUL message
+// "Ruby number out of range: " + value for a number an integer slot cannot take or an
+// Integer no C number holds exactly, or the NUL message
 // above for a String with a NUL that would leave as a C string.
 void setResult(Operation& operation, VALUE result, ResultStorage& storage,
                model::Composite* composite);
