@@ -304,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadApplication{"missing", "Unable to load Ruby script ROOT/nowhere.rb: LoadError: cannot load such file -- ROOT/nowhere.rb"},
         BadApplication{"syntax", "Unable to load Ruby script ROOT/syntax.rb: SyntaxError: ROOT/syntax.rb:"},
         BadApplication{"raises", "Unable to load Ruby script ROOT/raises.rb: IOError: cannot start here (ROOT/raises.rb:2:in `<top (required)>')"},
-        BadApplication{"noclass", "Ruby class not found: Missing: ArgumentError: undefined class/module Missing"}),
+        BadApplication{"noclass", "Ruby class not found: Missing: ArgumentError: undefined class/module Missing"},
+        BadApplication{"locates", "Unable to load Ruby script ROOT/locates.rb: RuntimeError: SCA.locateService(Adder) cannot be called while component scripts are loaded (at the top level of a component's script): call it from a method"}),
     [](const ::testing::TestParamInfo<BadApplication>& row) { return row.param.directory; });
 
 } // namespace

@@ -46,7 +46,20 @@ std::vector<std::string> publicMethodNames(VALUE rubyClass) {
     return names;
 }
 
+thread_local int scriptsBeingRequired = 0;
+
+struct RequiringScript {
+    RequiringScript() { ++scriptsBeingRequired; }
+    ~RequiringScript() { --scriptsBeingRequired; }
+    RequiringScript(const RequiringScript&) = delete;
+    RequiringScript& operator=(const RequiringScript&) = delete;
+};
+
 } // namespace
+
+bool RubyImplementation::isRequiringScript() {
+    return scriptsBeingRequired > 0;
+}
 
 RubyImplementation::RubyImplementation(model::Composite* composite, const std::string& module,
                                        const std::string& className, const std::string& script)
@@ -61,6 +74,7 @@ RubyImplementation::RubyImplementation(model::Composite* composite, const std::s
             const std::string path = root + "/" + script;
             try {
                 VALUE rubyPath = newRubyString(path);
+                RequiringScript requiring;
                 protect([&] { return rb_funcall(rb_cObject, rb_intern("require"), 1, rubyPath); });
             } catch (const RubyError& e) {
                 throw SystemConfigurationException(

@@ -41,6 +41,10 @@ public:
     // the name is not that of an attribute writer (operators such as "==", "!=" or "[]=").
     static std::string writtenAttribute(const std::string& methodName);
 
+    // Whether the calling thread is requiring a component's script for the load of an
+    // application right now.
+    static bool isRequiringScript();
+
 private:
     std::string module;
     std::string className;

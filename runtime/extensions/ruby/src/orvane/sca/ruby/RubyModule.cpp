@@ -6,6 +6,7 @@
 #include "orvane/sca/core/SCARuntime.h"
 #include "orvane/sca/model/Component.h"
 #include "orvane/sca/model/Composite.h"
+#include "orvane/sca/ruby/RubyImplementation.h"
 #include "orvane/sca/ruby/RubyInterpreter.h"
 #include "orvane/sca/ruby/RubyProtect.h"
 #include "orvane/sca/ruby/RubyServiceProxy.h"
@@ -54,19 +55,27 @@ void* waitForFirstLoad(void*) {
 
 // Returns when the application is loaded or its load failed (which the look-up then
 // reports), or at once on the loading thread itself (a script that looks up while required).
-void loadApplicationOnce() {
+// False, for a look-up that would wait for ever: one made while a component script is
+// required for a load that another thread runs (a C++ program's), which waits for this one.
+bool loadApplicationOnce() {
     FirstLoad& state = firstLoad();
+    if (RubyImplementation::isRequiringScript()) {
+        std::lock_guard<std::mutex> hold(state.mutex);
+        if (!state.started || state.loader != std::this_thread::get_id()) {
+            return false;
+        }
+    }
     if (state.done.load(std::memory_order_acquire)) {
-        return;
+        return true;
     }
     std::unique_lock<std::mutex> lock(state.mutex);
     if (state.done.load() || (state.started && state.loader == std::this_thread::get_id())) {
-        return;
+        return true;
     }
     if (state.started) {
         lock.unlock();
         rb_thread_call_without_gvl(waitForFirstLoad, nullptr, nullptr, nullptr);
-        return;
+        return true;
     }
     state.started = true;
     state.loader = std::this_thread::get_id();
@@ -80,6 +89,7 @@ void loadApplicationOnce() {
     state.done.store(true);
     lock.unlock();
     state.finished.notify_all();
+    return true;
 }
 
 // The proxy of the named service; otherwise nil, with the RuntimeError to raise in *error
@@ -88,20 +98,25 @@ VALUE locateService(VALUE name, VALUE* error) noexcept {
     try {
         const std::string serviceName = rubyText(name);
         std::string failure;
-        loadApplicationOnce();
-        try {
-            model::Component* component = SCARuntime::getInstance()->getDefaultComponent();
-            auto* composite = dynamic_cast<model::Composite*>(component->getType());
-            model::Service* service =
-                composite != nullptr ? composite->findComponentService(serviceName) : nullptr;
-            if (service != nullptr) {
-                return static_cast<VALUE>((new RubyServiceProxy(service))->getRubyProxy());
+        if (!loadApplicationOnce()) {
+            failure = "SCA.locateService(" + serviceName +
+                      ") cannot be called while component scripts are loaded (at the top level "
+                      "of a component's script): call it from a method";
+        } else {
+            try {
+                model::Component* component = SCARuntime::getInstance()->getDefaultComponent();
+                auto* composite = dynamic_cast<model::Composite*>(component->getType());
+                model::Service* service =
+                    composite != nullptr ? composite->findComponentService(serviceName) : nullptr;
+                if (service != nullptr) {
+                    return static_cast<VALUE>((new RubyServiceProxy(service))->getRubyProxy());
+                }
+                failure = "Service not found: " + serviceName;
+            } catch (const OrvaneRuntimeException& e) {
+                failure = std::string(e.getEClassName()) + ": " + e.getMessageText();
+            } catch (const commonj::sdo::SDORuntimeException& e) {
+                failure = std::string(e.getEClassName()) + ": " + e.getMessageText();
             }
-            failure = "Service not found: " + serviceName;
-        } catch (const OrvaneRuntimeException& e) {
-            failure = std::string(e.getEClassName()) + ": " + e.getMessageText();
-        } catch (const commonj::sdo::SDORuntimeException& e) {
-            failure = std::string(e.getEClassName()) + ": " + e.getMessageText();
         }
         *error = protect([&] {
             return rb_exc_new(rb_eRuntimeError, failure.data(), static_cast<long>(failure.size()));
