@@ -2,6 +2,7 @@
 // method named after it.
 #include "orvane/sca/python/PythonServiceWrapper.h"
 
+#include "orvane/sca/core/NestedCall.h"
 #include "orvane/sca/core/SCARuntime.h"
 #include "orvane/sca/model/Component.h"
 #include "orvane/sca/model/Composite.h"
@@ -38,34 +39,11 @@ namespace {
 
 std::atomic<unsigned long> lastIdentity{0};
 
-// Calls of Python components nested on one thread (a component calling through its references,
-// itself included) beyond this depth fail, long before the stack could run out.
-constexpr int maximumNesting = 64;
-
-class NestingDepth {
-public:
-    explicit NestingDepth(const model::Component* component) {
-        if (depth >= maximumNesting) {
-            const std::string message = "Python component " + component->getName() +
-                                        " called through references more than " +
-                                        std::to_string(maximumNesting) + " levels deep";
-            Logger::logArgs(0, "%s", message.c_str());
-            throw PythonComponentInvocationException(message.c_str());
-        }
-        ++depth;
-    }
-    ~NestingDepth() { --depth; }
-    NestingDepth(const NestingDepth&) = delete;
-    NestingDepth& operator=(const NestingDepth&) = delete;
-
-private:
-    static thread_local int depth;
-};
-
-// Initial-exec thread-local storage (here and below) is read directly rather than through a
-// call into the dynamic linker on every invocation; glibc keeps room for the few bytes even
-// when an interpreter loads this library late.
-thread_local int NestingDepth::depth __attribute__((tls_model("initial-exec"))) = 0;
+// Calls of Python components nested on this thread (see NestedCall). Initial-exec
+// thread-local storage (here and below) is read directly rather than through a call into the
+// dynamic linker on every invocation; glibc keeps room for the few bytes even when an
+// interpreter loads this library late.
+thread_local int nestedCalls __attribute__((tls_model("initial-exec"))) = 0;
 
 // The positional arguments of one call, owned until it returns, passed without a tuple. The
 // slot in front of them is free for the callee (a bound method puts its instance there).
@@ -529,7 +507,10 @@ PyObject* PythonServiceWrapper::findCallable(PyObject* callInstance, PyObject* c
 
 void PythonServiceWrapper::invoke(Operation& operation) {
     TraceScope trace("PythonServiceWrapper::invoke");
-    NestingDepth nesting(component);
+    NestedCall nesting(nestedCalls, "Python", *component, [](const std::string& message) {
+        Logger::logArgs(0, "%s", message.c_str());
+        throw PythonComponentInvocationException(message.c_str());
+    });
     SCARuntime::CurrentComponentScope current(SCARuntime::getInstance(), component);
     GilGuard gil;
 

@@ -1,6 +1,7 @@
 // RubyServiceWrapper: the target side of a call into a Ruby component.
 #include "orvane/sca/ruby/RubyServiceWrapper.h"
 
+#include "orvane/sca/core/NestedCall.h"
 #include "orvane/sca/core/Operation.h"
 #include "orvane/sca/core/SCARuntime.h"
 #include "orvane/sca/model/Component.h"
@@ -78,31 +79,8 @@ void setProperties(VALUE instance, model::Component* component) {
     }
 }
 
-// Calls of Ruby components nested on the interpreter thread (a component calling through its
-// references, itself included) beyond this depth fail, long before Ruby's stack runs out: an
-// endless recursion would otherwise take tens of seconds and end in a message of every level.
-constexpr int maximumNesting = 64;
-
-class NestingDepth {
-public:
-    explicit NestingDepth(const model::Component* component) {
-        if (depth >= maximumNesting) {
-            throw RubyServiceRuntimeException(("Ruby component " + component->getName() +
-                                               " called through references more than " +
-                                               std::to_string(maximumNesting) + " levels deep")
-                                                  .c_str());
-        }
-        ++depth;
-    }
-    ~NestingDepth() { --depth; }
-    NestingDepth(const NestingDepth&) = delete;
-    NestingDepth& operator=(const NestingDepth&) = delete;
-
-private:
-    static thread_local int depth;
-};
-
-thread_local int NestingDepth::depth = 0;
+// Calls of Ruby components nested on the interpreter thread (see NestedCall).
+thread_local int nestedCalls = 0;
 
 } // namespace
 
@@ -127,7 +105,9 @@ void RubyServiceWrapper::invoke(Operation& operation) {
 }
 
 void RubyServiceWrapper::invokeOnInterpreter(Operation& operation, ResultStorage& results) {
-    NestingDepth nesting(component);
+    NestedCall nesting(nestedCalls, "Ruby", *component, [](const std::string& message) {
+        throw RubyServiceRuntimeException(message.c_str());
+    });
     SCARuntime::CurrentComponentScope current(SCARuntime::getInstance(), component);
     try {
         perform(operation, results);
