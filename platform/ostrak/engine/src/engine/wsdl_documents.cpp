@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <set>
 
 namespace ostrak {
@@ -60,37 +61,13 @@ bool isRelativePath(const char* location) {
 }
 
 std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash);
+    return std::filesystem::path(path).parent_path().string();
 }
 
 // directory/location with "." and ".." taken out as far as they go; a path above the WSDL
 // file's directory keeps its leading "..".
 std::string joined(const std::string& directory, const std::string& location) {
-    std::vector<std::string> parts;
-    auto add = [&parts](const std::string& path) {
-        std::size_t start = 0;
-        while (start <= path.size()) {
-            std::size_t end = path.find('/', start);
-            if (end == std::string::npos) {
-                end = path.size();
-            }
-            const std::string part = path.substr(start, end - start);
-            if (part == ".." && !parts.empty() && parts.back() != "..") {
-                parts.pop_back();
-            } else if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
-            start = end + 1;
-        }
-    };
-    add(directory);
-    add(location);
-    std::string path;
-    for (const std::string& part : parts) {
-        path += (path.empty() ? "" : "/") + part;
-    }
-    return path;
+    return (std::filesystem::path(directory) / location).lexically_normal().string();
 }
 
 std::string queryEscaped(const std::string& text) {
